@@ -1,0 +1,42 @@
+// Reading literal tokens: their kind, a string literal's value, and the
+// inverse, a string literal made from a text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "syntax/tokens.h"
+
+namespace zorbel::syntax {
+
+enum class LiteralKind : std::uint8_t {
+  Str,         // "..."      (a suffix, if any, is kept in the text)
+  RawStr,      // r#"..."#
+  ByteStr,     // b"..."
+  RawByteStr,  // br"..."
+  CStr,        // c"..."
+  RawCStr,     // cr"..."
+  Byte,        // b'x'
+  Char,        // 'x'
+  Int,         // 1, 0x1f, 1u8
+  Float,       // 1.0, 1e5, 1f32
+  Invalid,     // not a literal the lexer would make
+};
+
+LiteralKind literal_kind(const Literal& literal);
+
+// Str or RawStr.
+bool is_string_literal(const Literal& literal);
+
+// The value of a Str or RawStr literal with its escapes resolved (a string
+// continuation `\` + newline skips the following whitespace); nullopt for any
+// other literal or a malformed one.
+std::optional<std::string> string_value(const Literal& literal);
+
+// A plain string literal whose value is `text`, escaping `"`, `\` and the
+// control characters the way the compiler's `Literal::string` does.
+Literal make_string_literal(std::string_view text, Span span = Span::call_site());
+
+}  // namespace zorbel::syntax

@@ -1,0 +1,140 @@
+// Token model operations and the canonical text form.
+#include "syntax/tokens.h"
+
+namespace zorbel::syntax {
+
+namespace {
+
+template <class... F>
+struct Overload : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overload(F...) -> Overload<F...>;
+
+void print_tree(const TokenTree& tree, std::string& out);
+
+// Appends the trees separated by one blank, none after a joint punctuation.
+void print_stream(const TokenStream& stream, std::string& out) {
+  bool glue = true;  // no blank before the first tree
+  for (const TokenTree& tree : stream) {
+    if (!glue) out += ' ';
+    print_tree(tree, out);
+    const Punct* p = tree.punct();
+    glue = p != nullptr && p->spacing == Spacing::Joint;
+  }
+}
+
+void print_tree(const TokenTree& tree, std::string& out) {
+  std::visit(Overload{
+                 [&](const Group& g) {
+                   if (g.delimiter == Delimiter::None) {
+                     print_stream(g.stream, out);
+                     return;
+                   }
+                   out += open_char(g.delimiter);
+                   if (!g.stream.empty()) {
+                     out += ' ';
+                     print_stream(g.stream, out);
+                     out += ' ';
+                   }
+                   out += close_char(g.delimiter);
+                 },
+                 [&](const Ident& i) {
+                   if (i.raw) out += "r#";
+                   out += i.text;
+                 },
+                 [&](const Punct& p) { out += p.ch; },
+                 [&](const Literal& l) { out += l.text; },
+             },
+             tree);
+}
+
+}  // namespace
+
+Span TokenTree::span() const {
+  return std::visit([](const auto& t) { return t.span; }, *this);
+}
+
+void TokenTree::set_span(Span span) {
+  std::visit([span](auto& t) { t.span = span; }, *this);
+}
+
+bool TokenTree::is_punct(char ch) const {
+  const Punct* p = punct();
+  return p != nullptr && p->ch == ch;
+}
+
+bool TokenTree::is_keyword(std::string_view text) const {
+  const Ident* i = ident();
+  return i != nullptr && !i->raw && i->text == text;
+}
+
+bool operator==(const Group& a, const Group& b) {
+  return a.delimiter == b.delimiter && a.span == b.span && a.stream == b.stream;
+}
+
+Ident make_ident(std::string_view text, Span span) {
+  return Ident{std::string(text), false, span};
+}
+
+void push_punct(TokenStream& stream, std::string_view ops, Span span) {
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    Spacing spacing = i + 1 < ops.size() ? Spacing::Joint : Spacing::Alone;
+    stream.emplace_back(Punct{ops[i], spacing, span});
+  }
+}
+
+void extend(TokenStream& stream, const TokenStream& tail) {
+  stream.insert(stream.end(), tail.begin(), tail.end());
+}
+
+void extend(TokenStream& stream, TokenStream&& tail) {
+  if (stream.empty()) {
+    stream = std::move(tail);
+    return;
+  }
+  stream.insert(stream.end(), std::make_move_iterator(tail.begin()),
+                std::make_move_iterator(tail.end()));
+}
+
+void respan(TokenStream& stream, Span span) {
+  for (TokenTree& tree : stream) {
+    tree.set_span(span);
+    if (auto* g = std::get_if<Group>(&tree)) respan(g->stream, span);
+  }
+}
+
+std::string to_string(const TokenStream& stream) {
+  std::string out;
+  print_stream(stream, out);
+  return out;
+}
+
+std::string to_string(const TokenTree& tree) {
+  std::string out;
+  print_tree(tree, out);
+  return out;
+}
+
+char open_char(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis: return '(';
+    case Delimiter::Brace: return '{';
+    case Delimiter::Bracket: return '[';
+    case Delimiter::None: break;
+  }
+  return '\0';
+}
+
+char close_char(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis: return ')';
+    case Delimiter::Brace: return '}';
+    case Delimiter::Bracket: return ']';
+    case Delimiter::None: break;
+  }
+  return '\0';
+}
+
+}  // namespace zorbel::syntax

@@ -1,0 +1,28 @@
+// Lexing fixtures for the unit tests.
+#include "support/fixture.h"
+
+#include "syntax/lexer.h"
+
+namespace zorbel::test {
+
+syntax::TokenStream tokens(std::string_view text, syntax::Span span) {
+  syntax::LexResult result = syntax::lex(text, span);
+  if (auto* error = std::get_if<syntax::LexError>(&result)) {
+    ADD_FAILURE() << "fixture does not lex: " << error->message << " at byte "
+                  << error->offset << " of: " << text;
+    return {};
+  }
+  return std::get<syntax::TokenStream>(std::move(result));
+}
+
+std::string canonical(std::string_view text) { return syntax::to_string(tokens(text)); }
+
+::testing::AssertionResult same_tokens(const syntax::TokenStream& actual,
+                                       std::string_view expected) {
+  std::string got = syntax::to_string(actual);
+  std::string want = canonical(expected);
+  if (got == want) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\n  actual:   " << got << "\n  expected: " << want;
+}
+
+}  // namespace zorbel::test
