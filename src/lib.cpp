@@ -1,0 +1,8 @@
+// The derive entry.
+#include "lib.h"
+
+namespace zorbel {
+
+syntax::TokenStream zorbel(const syntax::TokenStream& /*input*/) { return {}; }
+
+}  // namespace zorbel
