@@ -1,0 +1,731 @@
+// The syntax tree of one type definition and of the pieces read on their own
+// (paths, types, generics, where clauses, attribute meta items). Every node
+// keeps the tokens it was read from, spans and spacing included, so printing a
+// parsed node (print.h) gives back exactly its input.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "syntax/fault.h"
+#include "syntax/tokens.h"
+
+namespace zorbel::syntax {
+
+// ---------------------------------------------------------------------------
+// Building blocks
+
+// An owning pointer with value semantics: copying a Box copies what it holds.
+// Recursive nodes (a reference's referent, a qualified self type) use it.
+template <class T>
+class Box {
+ public:
+  Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit on purpose
+  Box(const Box& other) : ptr_(std::make_unique<T>(*other.ptr_)) {}
+  Box(Box&&) noexcept = default;
+  Box& operator=(const Box& other) {
+    if (this != &other) ptr_ = std::make_unique<T>(*other.ptr_);
+    return *this;
+  }
+  Box& operator=(Box&&) noexcept = default;
+  ~Box() = default;
+
+  T& operator*() { return *ptr_; }
+  const T& operator*() const { return *ptr_; }
+  T* operator->() { return ptr_.get(); }
+  const T* operator->() const { return ptr_.get(); }
+  T& get() { return *ptr_; }
+  const T& get() const { return *ptr_; }
+
+ private:
+  std::unique_ptr<T> ptr_;
+};
+
+// Multi-character punctuation, one Punct per character as the tokens hold it.
+using PathSep = std::array<Punct, 2>;    // `::`
+using RArrow = std::array<Punct, 2>;     // `->`
+using DotDotDot = std::array<Punct, 3>;  // `...`
+
+// The separator type of a punctuated list: one Punct for `,` and `+`, two for
+// the `::` between path segments (spelled ':' in the template argument).
+template <char C>
+struct SeparatorOf {
+  using Type = Punct;
+  static Punct make() { return Punct{C, Spacing::Alone, Span::call_site()}; }
+};
+template <>
+struct SeparatorOf<':'> {
+  using Type = PathSep;
+  static PathSep make() {
+    return {Punct{':', Spacing::Joint, Span::call_site()},
+            Punct{':', Spacing::Alone, Span::call_site()}};
+  }
+};
+
+// Iterates the values of a punctuated list, leaving the separators aside.
+template <class PairIt, class V>
+class PunctuatedValueIterator {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::remove_const_t<V>;
+  using difference_type = std::ptrdiff_t;
+  using pointer = V*;
+  using reference = V&;
+
+  PunctuatedValueIterator() = default;
+  explicit PunctuatedValueIterator(PairIt it) : it_(it) {}
+
+  V& operator*() const { return it_->value; }
+  V* operator->() const { return &it_->value; }
+  PunctuatedValueIterator& operator++() {
+    ++it_;
+    return *this;
+  }
+  PunctuatedValueIterator operator++(int) {
+    PunctuatedValueIterator old = *this;
+    ++it_;
+    return old;
+  }
+  friend bool operator==(const PunctuatedValueIterator& a, const PunctuatedValueIterator& b) {
+    return a.it_ == b.it_;
+  }
+
+ private:
+  PairIt it_{};
+};
+
+// An ordered list of values, each followed by an optional separator, as
+// written: `a, b,` keeps its trailing comma. Iteration yields the values;
+// pairs() gives the separators too.
+template <class T, char Sep = ','>
+class Punctuated {
+ public:
+  using Separator = typename SeparatorOf<Sep>::Type;
+  struct Pair {
+    T value;
+    std::optional<Separator> punct;
+  };
+  using iterator = PunctuatedValueIterator<typename std::vector<Pair>::iterator, T>;
+  using const_iterator =
+      PunctuatedValueIterator<typename std::vector<Pair>::const_iterator, const T>;
+
+  bool empty() const { return pairs_.empty(); }
+  std::size_t size() const { return pairs_.size(); }
+  T& operator[](std::size_t i) { return pairs_[i].value; }
+  const T& operator[](std::size_t i) const { return pairs_[i].value; }
+  T& front() { return pairs_.front().value; }
+  const T& front() const { return pairs_.front().value; }
+  T& back() { return pairs_.back().value; }
+  const T& back() const { return pairs_.back().value; }
+
+  iterator begin() { return iterator(pairs_.begin()); }
+  iterator end() { return iterator(pairs_.end()); }
+  const_iterator begin() const { return const_iterator(pairs_.begin()); }
+  const_iterator end() const { return const_iterator(pairs_.end()); }
+
+  std::vector<Pair>& pairs() { return pairs_; }
+  const std::vector<Pair>& pairs() const { return pairs_; }
+
+  // True when the last value is followed by a separator.
+  bool trailing_punct() const { return !pairs_.empty() && pairs_.back().punct.has_value(); }
+
+  // Appends `value` as the new last element. The previous last element gets a
+  // separator at the call site when it has none, so a trailing separator of
+  // the input serves as the separator and is never doubled; nothing follows
+  // the new element.
+  void push(T value) {
+    if (!pairs_.empty() && !pairs_.back().punct) pairs_.back().punct = SeparatorOf<Sep>::make();
+    pairs_.push_back(Pair{std::move(value), std::nullopt});
+  }
+
+  // The parser's side: a value where a value may stand (the list is empty or
+  // ends with a separator), then the separator that follows it.
+  void push_value(T value) {
+    if (!pairs_.empty() && !pairs_.back().punct) fault("Punctuated::push_value after a value");
+    pairs_.push_back(Pair{std::move(value), std::nullopt});
+  }
+  void push_punct(Separator punct) {
+    if (pairs_.empty() || pairs_.back().punct) fault("Punctuated::push_punct without a value");
+    pairs_.back().punct = std::move(punct);
+  }
+
+  void clear() { pairs_.clear(); }
+
+ private:
+  std::vector<Pair> pairs_;
+};
+
+// Where a delimited group stood: its delimiter and span. A node keeps this in
+// place of the group's tokens, which it holds as parsed parts.
+struct Delim {
+  Delimiter delimiter = Delimiter::Parenthesis;
+  Span span;
+};
+
+// `'a`: the apostrophe (joint) and the name.
+struct Lifetime {
+  Punct apostrophe{'\'', Spacing::Joint, Span::call_site()};
+  Ident ident;
+};
+
+enum class LitKind : std::uint8_t {
+  Str,      // "..." and r"..."
+  ByteStr,  // b"..." and br"..."
+  CStr,     // c"..." and cr"..."
+  Byte,     // b'x'
+  Char,     // 'x'
+  Int,
+  Float,
+  Bool,      // the identifiers `true` and `false`
+  Verbatim,  // a literal token of no known form
+};
+
+// A literal as an attribute holds it: one literal token, or `true`/`false`.
+struct Lit {
+  LitKind kind = LitKind::Verbatim;
+  TokenTree token{Literal{}};
+
+  const Literal* literal() const { return token.literal(); }
+  Span span() const { return token.span(); }
+};
+
+// ---------------------------------------------------------------------------
+// Attributes and paths
+
+struct Path;
+
+// `#[path tokens...]` or `#![path tokens...]`; the tokens are those after the
+// path, kept as written (`= "doc"`, `(Debug, Clone)`).
+struct Attribute;
+
+struct Type;
+struct Expr;
+struct GenericArgument;
+struct TypeParamBound;
+
+// `<Args>` after a path segment, `::<Args>` in turbofish form.
+struct AngleBracketedGenericArguments {
+  std::optional<PathSep> colon2;
+  Punct lt{'<', Spacing::Alone, Span::call_site()};
+  Punctuated<GenericArgument> args;
+  Punct gt{'>', Spacing::Alone, Span::call_site()};
+};
+
+// `-> Type`
+struct ReturnType {
+  RArrow arrow;
+  Box<Type> ty;
+};
+
+// `(A, B) -> C`, the arguments of `Fn`-family traits.
+struct ParenthesizedGenericArguments {
+  Delim paren;
+  Punctuated<Type> inputs;
+  std::optional<ReturnType> output;
+};
+
+// A segment's arguments: none, `<...>` or `(...) -> ...`.
+struct PathArguments
+    : std::variant<std::monostate, AngleBracketedGenericArguments, ParenthesizedGenericArguments> {
+  using variant::variant;
+
+  bool is_none() const { return std::holds_alternative<std::monostate>(*this); }
+  const AngleBracketedGenericArguments* angle_bracketed() const {
+    return std::get_if<AngleBracketedGenericArguments>(this);
+  }
+  const ParenthesizedGenericArguments* parenthesized() const {
+    return std::get_if<ParenthesizedGenericArguments>(this);
+  }
+};
+
+struct PathSegment {
+  Ident ident;
+  PathArguments arguments;
+};
+
+// `a::b::<T>::c`, `::std::fmt::Debug`, `Fn(A) -> B`.
+struct Path {
+  std::optional<PathSep> leading_colon;
+  Punctuated<PathSegment, ':'> segments;
+};
+
+struct Attribute {
+  Punct pound{'#', Spacing::Alone, Span::call_site()};
+  std::optional<Punct> bang;  // an inner attribute
+  Delim bracket{Delimiter::Bracket, Span::call_site()};
+  Path path;
+  TokenStream tokens;
+};
+
+// The `<T as Trait>` of a qualified path `<T as Trait>::Item`. As in the Rust
+// grammar's usual tree, the path that follows holds the trait's segments and
+// then the item's: `position` counts the trait's segments (0 for `<T>::Item`,
+// whose path then starts with a leading `::`, the one after `>`). The `::`
+// after `>` in `<T as a::Tr>::Item` is the separator after the segment `Tr`;
+// a `::` right after `as` is the path's leading colon.
+struct QSelf {
+  Punct lt{'<', Spacing::Alone, Span::call_site()};
+  Box<Type> ty;
+  std::size_t position = 0;
+  std::optional<Ident> as_token;
+  Punct gt{'>', Spacing::Alone, Span::call_site()};
+};
+
+// A path with an optional qualified self: the path type, and every path
+// written inside an expression.
+struct TypePath {
+  std::optional<QSelf> qself;
+  Path path;
+};
+
+// `path ! (tokens)`: a macro invocation, its body kept as tokens.
+struct Macro {
+  Path path;
+  Punct bang{'!', Spacing::Alone, Span::call_site()};
+  Group group;
+};
+
+// ---------------------------------------------------------------------------
+// Expressions
+
+// An expression, read only as far as discriminants, array lengths and const
+// arguments need: its exact tokens, and every path and type written in it
+// (also inside its blocks, closures and calls), in source order. `paths`
+// holds the path of each path expression, struct literal and macro call (a
+// macro's own tokens are not read); `types` each type written outside a path:
+// cast targets, closure and `let` annotations, a method call's turbofish.
+// Paths inside patterns are not collected.
+struct Expr {
+  TokenStream tokens;
+  std::vector<TypePath> paths;
+  std::vector<Type> types;
+};
+
+// ---------------------------------------------------------------------------
+// Lifetime parameters, needed by `for<...>` inside types
+
+// `'a`, `'a: 'b + 'c`, with its attributes.
+struct LifetimeParam {
+  std::vector<Attribute> attrs;
+  Lifetime lifetime;
+  std::optional<Punct> colon;
+  Punctuated<Lifetime, '+'> bounds;
+};
+
+// `for<'a, 'b>`
+struct BoundLifetimes {
+  Ident for_token;
+  Punct lt{'<', Spacing::Alone, Span::call_site()};
+  Punctuated<LifetimeParam> lifetimes;
+  Punct gt{'>', Spacing::Alone, Span::call_site()};
+};
+
+// ---------------------------------------------------------------------------
+// Types
+
+// `&'a mut T`
+struct TypeReference {
+  Punct and_token{'&', Spacing::Alone, Span::call_site()};
+  std::optional<Lifetime> lifetime;
+  std::optional<Ident> mut_token;
+  Box<Type> elem;
+};
+
+// `*const T`, `*mut T`
+struct TypePtr {
+  Punct star{'*', Spacing::Alone, Span::call_site()};
+  Ident const_or_mut;  // `const` or `mut`
+  Box<Type> elem;
+};
+
+// `[T]`
+struct TypeSlice {
+  Delim bracket{Delimiter::Bracket, Span::call_site()};
+  Box<Type> elem;
+};
+
+// `[T; N]`
+struct TypeArray {
+  Delim bracket{Delimiter::Bracket, Span::call_site()};
+  Box<Type> elem;
+  Punct semi{';', Spacing::Alone, Span::call_site()};
+  Expr len;
+};
+
+// `()`, `(A,)`, `(A, B)`
+struct TypeTuple {
+  Delim paren;
+  Punctuated<Type> elems;
+};
+
+// `(T)`
+struct TypeParen {
+  Delim paren;
+  Box<Type> elem;
+};
+
+// A type inside an invisible group, as a macro's `$t:ty` hands it over.
+struct TypeGroup {
+  Delim group{Delimiter::None, Span::call_site()};
+  Box<Type> elem;
+};
+
+// `extern "C"`
+struct Abi {
+  Ident extern_token;
+  std::optional<Literal> name;
+};
+
+// One parameter of a function pointer type: `u8`, `x: u8`, `_: u8`.
+struct BareFnArg {
+  std::vector<Attribute> attrs;
+  std::optional<Ident> name;  // with `colon`; may be `_`
+  std::optional<Punct> colon;
+  Box<Type> ty;
+};
+
+// `...` or `args: ...` at the end of a function pointer's parameters.
+struct BareVariadic {
+  std::vector<Attribute> attrs;
+  std::optional<Ident> name;
+  std::optional<Punct> colon;
+  DotDotDot dots;
+  std::optional<Punct> comma;
+};
+
+// `for<'a> unsafe extern "C" fn(x: &'a u8, ...) -> R`
+struct TypeBareFn {
+  std::optional<BoundLifetimes> lifetimes;
+  std::optional<Ident> unsafe_token;
+  std::optional<Abi> abi;
+  Ident fn_token;
+  Delim paren;
+  Punctuated<BareFnArg> inputs;
+  std::optional<BareVariadic> variadic;
+  std::optional<ReturnType> output;
+};
+
+// `dyn A + B + 'a`, or the bare `A + B` of older editions.
+struct TypeTraitObject {
+  std::optional<Ident> dyn_token;
+  Punctuated<TypeParamBound, '+'> bounds;
+};
+
+// `impl A + B`
+struct TypeImplTrait {
+  Ident impl_token;
+  Punctuated<TypeParamBound, '+'> bounds;
+};
+
+// `!`
+struct TypeNever {
+  Punct bang{'!', Spacing::Alone, Span::call_site()};
+};
+
+// `_`
+struct TypeInfer {
+  Ident underscore;
+};
+
+// `m!(...)` in type position.
+struct TypeMacro {
+  Macro mac;
+};
+
+struct Type : std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple,
+                           TypeParen, TypeGroup, TypeBareFn, TypeTraitObject, TypeImplTrait,
+                           TypeNever, TypeInfer, TypeMacro> {
+  using variant::variant;
+
+  template <class K>
+  const K* as() const {
+    return std::get_if<K>(this);
+  }
+  template <class K>
+  K* as() {
+    return std::get_if<K>(this);
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Bounds and generic arguments
+
+// `Trait`, `?Sized`, `for<'a> Fn(&'a T)`, `(Trait)`.
+struct TraitBound {
+  std::optional<Delim> paren;
+  std::optional<Punct> question;  // `?`
+  std::optional<BoundLifetimes> lifetimes;
+  Path path;
+};
+
+// One parameter named in `use<'a, T>`.
+struct CapturedParam : std::variant<Lifetime, Ident> {
+  using variant::variant;
+};
+
+// `use<'a, T>`: the parameters an `impl Trait` captures.
+struct PreciseCapture {
+  Ident use_token;
+  Punct lt{'<', Spacing::Alone, Span::call_site()};
+  Punctuated<CapturedParam> params;
+  Punct gt{'>', Spacing::Alone, Span::call_site()};
+};
+
+struct TypeParamBound : std::variant<TraitBound, Lifetime, PreciseCapture> {
+  using variant::variant;
+};
+
+// `Item = T`, `Item<'a> = T` (a generic associated type).
+struct AssocType {
+  Ident ident;
+  std::optional<AngleBracketedGenericArguments> generics;
+  Punct eq{'=', Spacing::Alone, Span::call_site()};
+  Type ty;
+};
+
+// `N = 3`
+struct AssocConst {
+  Ident ident;
+  std::optional<AngleBracketedGenericArguments> generics;
+  Punct eq{'=', Spacing::Alone, Span::call_site()};
+  Expr value;
+};
+
+// `Item: Bound + Other`
+struct Constraint {
+  Ident ident;
+  std::optional<AngleBracketedGenericArguments> generics;
+  Punct colon{':', Spacing::Alone, Span::call_site()};
+  Punctuated<TypeParamBound, '+'> bounds;
+};
+
+// One argument in `<...>`: a lifetime, a type, a const expression (`3`,
+// `-1`, `{ N + 1 }`, `true`), a binding or a constraint. A bare identifier is
+// read as a type, as the compiler's parser does.
+struct GenericArgument : std::variant<Lifetime, Type, Expr, AssocType, AssocConst, Constraint> {
+  using variant::variant;
+};
+
+// ---------------------------------------------------------------------------
+// Generics and where clauses
+
+// `T: Bound + Other = Default`, with its attributes.
+struct TypeParam {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  std::optional<Punct> colon;
+  Punctuated<TypeParamBound, '+'> bounds;
+  std::optional<Punct> eq;
+  std::optional<Type> default_;
+};
+
+// `const N: usize = 3`, with its attributes.
+struct ConstParam {
+  std::vector<Attribute> attrs;
+  Ident const_token;
+  Ident ident;
+  Punct colon{':', Spacing::Alone, Span::call_site()};
+  Type ty;
+  std::optional<Punct> eq;
+  std::optional<Expr> default_;
+};
+
+struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
+  using variant::variant;
+};
+
+// `'a: 'b + 'c`
+struct PredicateLifetime {
+  Lifetime lifetime;
+  Punct colon{':', Spacing::Alone, Span::call_site()};
+  Punctuated<Lifetime, '+'> bounds;
+};
+
+// `for<'a> T: Bound + 'a`
+struct PredicateType {
+  std::optional<BoundLifetimes> lifetimes;
+  Type bounded_ty;
+  Punct colon{':', Spacing::Alone, Span::call_site()};
+  Punctuated<TypeParamBound, '+'> bounds;
+};
+
+struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
+  using variant::variant;
+};
+
+// `where A: B, 'a: 'b,` (the trailing comma kept). Printed on its own it
+// writes nothing when it has no predicate.
+struct WhereClause {
+  Ident where_token{"where", false, Span::call_site()};
+  Punctuated<WherePredicate> predicates;
+};
+
+// `<'a, T: X = u8, const N: usize>` and the where clause, wherever the
+// definition writes it. `lt` and `gt` are absent when the definition has no
+// `<...>`; a printer invents them at the call site when parameters were
+// added.
+struct Generics {
+  std::optional<Punct> lt;
+  Punctuated<GenericParam> params;
+  std::optional<Punct> gt;
+  std::optional<WhereClause> where_clause;
+};
+
+// ---------------------------------------------------------------------------
+// Type definitions
+
+// `pub(in path)`, `pub(crate)`, `pub(self)`, `pub(super)` after `pub`.
+struct VisRestricted {
+  Delim paren;
+  std::optional<Ident> in_token;
+  Path path;
+};
+
+// `pub`, `pub(...)` or nothing (no `pub_token`). `group` is set when a
+// macro's `$vis:vis` handed the visibility over in an invisible group (also
+// an empty one).
+struct Visibility {
+  std::optional<Delim> group;
+  std::optional<Ident> pub_token;
+  std::optional<VisRestricted> restricted;
+
+  bool is_inherited() const { return !pub_token.has_value(); }
+};
+
+// `#[a] pub name: Type` or, in a tuple struct, `#[a] pub Type`.
+struct Field {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  std::optional<Ident> ident;
+  std::optional<Punct> colon;
+  Type ty;
+};
+
+// `{ a: A, b: B }`
+struct FieldsNamed {
+  Delim brace{Delimiter::Brace, Span::call_site()};
+  Punctuated<Field> named;
+};
+
+// `(A, B)`
+struct FieldsUnnamed {
+  Delim paren;
+  Punctuated<Field> unnamed;
+};
+
+// No field list at all.
+struct FieldsUnit {};
+
+struct Fields : std::variant<FieldsNamed, FieldsUnnamed, FieldsUnit> {
+  using variant::variant;
+
+  const FieldsNamed* named() const { return std::get_if<FieldsNamed>(this); }
+  const FieldsUnnamed* unnamed() const { return std::get_if<FieldsUnnamed>(this); }
+  bool is_unit() const { return std::holds_alternative<FieldsUnit>(*this); }
+  // The field list, empty for a unit.
+  const Punctuated<Field>* list() const {
+    if (auto* n = named()) return &n->named;
+    if (auto* u = unnamed()) return &u->unnamed;
+    return nullptr;
+  }
+};
+
+// `= expr` after a variant.
+struct Discriminant {
+  Punct eq{'=', Spacing::Alone, Span::call_site()};
+  Expr expr;
+};
+
+// `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.
+struct Variant {
+  std::vector<Attribute> attrs;
+  Ident ident;
+  Fields fields;
+  std::optional<Discriminant> discriminant;
+};
+
+// `struct` ... with its fields; `semi` ends a tuple or unit struct.
+struct DataStruct {
+  Ident struct_token;
+  Fields fields;
+  std::optional<Punct> semi;
+};
+
+struct DataEnum {
+  Ident enum_token;
+  Delim brace{Delimiter::Brace, Span::call_site()};
+  Punctuated<Variant> variants;
+};
+
+struct DataUnion {
+  Ident union_token;
+  FieldsNamed fields;
+};
+
+struct Data : std::variant<DataStruct, DataEnum, DataUnion> {
+  using variant::variant;
+};
+
+// One type definition, as a derive receives it. The where clause lives in
+// `generics` whatever its place (before the body, or after a tuple struct's
+// fields); the printer puts it back where the grammar wants it.
+struct DeriveInput {
+  std::vector<Attribute> attrs;
+  Visibility vis;
+  Ident ident;
+  Generics generics;
+  Data data;
+};
+
+// ---------------------------------------------------------------------------
+// Attribute meta items
+
+struct NestedMeta;
+
+// `path(nested, ...)`
+struct MetaList {
+  Path path;
+  Delim paren;
+  Punctuated<NestedMeta> nested;
+};
+
+// `path = literal`
+struct MetaNameValue {
+  Path path;
+  Punct eq{'=', Spacing::Alone, Span::call_site()};
+  Lit lit;
+};
+
+struct Meta : std::variant<Path, MetaList, MetaNameValue> {
+  using variant::variant;
+
+  const Path& path() const {
+    return std::visit(
+        [](const auto& m) -> const Path& {
+          if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) {
+            return m;
+          } else {
+            return m.path;
+          }
+        },
+        static_cast<const variant&>(*this));
+  }
+};
+
+// An item of a meta list: a meta item or a literal.
+struct NestedMeta : std::variant<Meta, Lit> {
+  using variant::variant;
+
+  const Meta* meta() const { return std::get_if<Meta>(this); }
+  const Lit* lit() const { return std::get_if<Lit>(this); }
+};
+
+}  // namespace zorbel::syntax
