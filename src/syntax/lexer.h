@@ -1,10 +1,11 @@
 // Rust source text into token trees, agreeing with the compiler's own
-// tokenizer: identifiers (raw and Unicode), lifetimes, punctuation with its
-// spacing, every literal form, doc comments as `#[doc = "..."]`, groups.
+// tokenizer (`str::parse::<proc_macro::TokenStream>()`, edition 2021):
+// identifiers (raw and Unicode), lifetimes, punctuation with its spacing,
+// every literal form, doc comments as `#[doc = "..."]`, groups.
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -14,18 +15,31 @@
 namespace zorbel::syntax {
 
 struct LexError {
-  std::string message;  // rustc-like: lowercase, code in backticks
+  std::string message;     // rustc-like: lowercase, code in backticks
   std::size_t offset = 0;  // byte offset into the text where the fault lies
 };
 
 enum class LexMode : std::uint8_t {
-  Source,    // exactly what the compiler's tokenizer accepts
-  Template,  // also `$` as a lone punctuation character, for quote.h
+  // The text as the compiler reads a string into tokens: a leading byte order
+  // mark and a first `#!` line that does not open an attribute are dropped.
+  Source,
+  // A template of quote.h: the same tokens, but the text is never taken for a
+  // file, so nothing at its start is dropped. (`$` is a punctuation character
+  // in both modes, as it is for the compiler.)
+  Template,
 };
 
 using LexResult = std::variant<TokenStream, LexError>;
 
-// Every token (groups included) takes `span`.
+// Groups nest at most this deep; deeper text is refused rather than built
+// into trees that recursive readers and destructors could not walk safely.
+inline constexpr std::size_t kMaxGroupDepth = 512;
+
+// Every token (groups included) takes `span`. Spacing is the compiler's: a
+// punctuation character is Joint exactly when another punctuation character
+// follows with nothing between them (so `&` in `&'a` or `&(` is Alone); the
+// `'` of a lifetime is always Joint. Refuses (first fault in text order) what
+// the compiler's tokenizer reports as an error.
 LexResult lex(std::string_view text, Span span = Span::call_site(),
               LexMode mode = LexMode::Source);
 
@@ -34,7 +48,7 @@ bool is_xid_start(char32_t c);
 bool is_xid_continue(char32_t c);
 
 // True when `text` is one identifier the compiler's `Ident::new` accepts
-// (`_` included; not a lifetime, not `r#`-prefixed).
+// (`_` and keywords included; not a lifetime, not `r#`-prefixed).
 bool is_ident_text(std::string_view text);
 
 // True for the characters the compiler's `Punct::new` accepts.

@@ -20,9 +20,9 @@ enum class LiteralKind : std::uint8_t {
   RawCStr,     // cr"..."
   Byte,        // b'x'
   Char,        // 'x'
-  Int,         // 1, 0x1f, 1u8
-  Float,       // 1.0, 1e5, 1f32
-  Invalid,     // not a literal the lexer would make
+  Int,         // 1, 0x1f, 1u8, -1
+  Float,       // 1.0, 1e5, 1f32, -1.5
+  Invalid,     // not one literal the compiler accepts
 };
 
 LiteralKind literal_kind(const Literal& literal);
@@ -30,13 +30,18 @@ LiteralKind literal_kind(const Literal& literal);
 // Str or RawStr.
 bool is_string_literal(const Literal& literal);
 
+// The suffix after the literal proper (`u8` of `1u8`, `x` of `"a"x`); empty
+// when there is none or the literal is invalid.
+std::string_view literal_suffix(const Literal& literal);
+
 // The value of a Str or RawStr literal with its escapes resolved (a string
-// continuation `\` + newline skips the following whitespace); nullopt for any
-// other literal or a malformed one.
+// continuation `\` + newline skips the blanks after it), its suffix ignored;
+// nullopt for any other literal or a malformed one.
 std::optional<std::string> string_value(const Literal& literal);
 
-// A plain string literal whose value is `text`, escaping `"`, `\` and the
-// control characters the way the compiler's `Literal::string` does.
+// A plain string literal whose value is `text`, escaped as the compiler's
+// `Literal::string` does: each character as `char::escape_debug` writes it,
+// except that `'` stays bare. Invalid UTF-8 is written as U+FFFD.
 Literal make_string_literal(std::string_view text, Span span = Span::call_site());
 
 }  // namespace zorbel::syntax

@@ -1,0 +1,76 @@
+// Literal kinds, suffixes and string values, read by scanning the literal's
+// text with the lexer's own scanner and checks; and string literals made from
+// text with the compiler's escaping.
+#include "syntax/literal.h"
+
+#include "syntax/escape.h"
+#include "syntax/lexer_literals.h"
+#include "syntax/scanner.h"
+#include "syntax/unicode.h"
+
+namespace zorbel::syntax {
+
+namespace {
+
+// The one literal token that `text` is, when the compiler accepts it as one.
+// A leading `-` is allowed before a number, as `Literal::i32_unsuffixed(-1)`
+// writes it.
+std::optional<scan::Token> scan_literal(std::string_view text) {
+  if (unicode::invalid_utf8_offset(text) != std::string_view::npos) return std::nullopt;
+  bool negative = !text.empty() && text[0] == '-';
+  scan::Scanner scanner(text, negative ? 1 : 0);
+  scan::Token t = scanner.next();
+  if (t.kind != scan::Kind::Literal || t.end != text.size()) return std::nullopt;
+  if (negative && t.literal != LiteralKind::Int && t.literal != LiteralKind::Float) return std::nullopt;
+  if (lexing::check_literal(text, t)) return std::nullopt;
+  return t;
+}
+
+}  // namespace
+
+LiteralKind literal_kind(const Literal& literal) {
+  std::optional<scan::Token> t = scan_literal(literal.text);
+  return t ? t->literal : LiteralKind::Invalid;
+}
+
+bool is_string_literal(const Literal& literal) {
+  LiteralKind kind = literal_kind(literal);
+  return kind == LiteralKind::Str || kind == LiteralKind::RawStr;
+}
+
+std::string_view literal_suffix(const Literal& literal) {
+  std::optional<scan::Token> t = scan_literal(literal.text);
+  if (!t) return {};
+  return std::string_view(literal.text).substr(t->suffix_start);
+}
+
+std::optional<std::string> string_value(const Literal& literal) {
+  std::optional<scan::Token> t = scan_literal(literal.text);
+  if (!t || (t->literal != LiteralKind::Str && t->literal != LiteralKind::RawStr)) return std::nullopt;
+  std::string value;
+  if (escape::unescape(lexing::literal_body(literal.text, *t), lexing::escape_mode(t->literal), &value))
+    return std::nullopt;
+  return value;
+}
+
+Literal make_string_literal(std::string_view text, Span span) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  while (!text.empty()) {
+    std::size_t bad = unicode::invalid_utf8_offset(text);
+    std::string_view valid = text.substr(0, bad);
+    for (std::size_t i = 0; i < valid.size();) {
+      unicode::Decoded d = unicode::decode(valid, i);
+      unicode::append_escape_debug(out, d.c, false);
+      i += d.size;
+    }
+    if (bad == std::string_view::npos) break;
+    unicode::append_utf8(out, 0xfffd);
+    text.remove_prefix(bad + 1);
+  }
+  out += '"';
+  return Literal{std::move(out), span};
+}
+
+}  // namespace zorbel::syntax
