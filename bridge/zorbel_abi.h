@@ -10,7 +10,16 @@
  *   OPEN    (4): u32 span, u8 delimiter (0 paren, 1 brace, 2 bracket, 3 none);
  *                the group's trees follow, up to its CLOSE
  *   CLOSE   (5): no payload
- * A span is an index into the bridge's per-call span table; 0 is the call site.
+ * A span is an index into the bridge's per-call span table; 0 is the call site
+ * (an id past the table's end reads as the call site too).
+ *
+ * Every token is one the compiler's constructors accept: an identifier is
+ * one `Ident::new` takes (`$crate` included, which `macro_rules!` expansions
+ * hand in), a raw one is not `_`, `self`, `super`, `Self` or `crate`, a
+ * punctuation character is one of  = < > ! ~ + - * / % ^ & | @ . , ; : # $ ? '
+ * and a literal's text lexes as exactly that one literal. The core checks
+ * every token it reads and writes, the bridge every token it rebuilds, and a
+ * buffer that breaks a rule or whose groups do not balance is a fault.
  *
  * Ownership: the input buffer belongs to the bridge and is only read by the
  * core during the call. Every `zorbel_output` is filled by the core with
@@ -36,8 +45,8 @@ enum {
 
 enum {
   ZORBEL_STATUS_TOKENS = 0, /* data holds a token buffer */
-  ZORBEL_STATUS_FAULT = 1,  /* data holds a UTF-8 message: an internal fault */
-  ZORBEL_STATUS_REFUSED = 2 /* zorbel_lex only: data holds the lexer's message */
+  ZORBEL_STATUS_FAULT = 1,  /* data holds a UTF-8 message (possibly empty): an internal fault */
+  ZORBEL_STATUS_REFUSED = 2 /* zorbel_lex only: data holds "MESSAGE at byte N" */
 };
 
 typedef struct zorbel_output {

@@ -1,0 +1,326 @@
+// The C entry of the core (bridge/zorbel_abi.h): decodes the bridge's token
+// buffer, runs the derive or the lexer, encodes what they return, and reports
+// every exception as a fault, so that none reaches Rust.
+#include "zorbel_abi.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "lib.h"
+#include "syntax/fault.h"
+#include "syntax/lexer.h"
+#include "syntax/tokens.h"
+
+namespace {
+
+using zorbel::syntax::Delimiter;
+using zorbel::syntax::fault;
+using zorbel::syntax::Group;
+using zorbel::syntax::Ident;
+using zorbel::syntax::Literal;
+using zorbel::syntax::Punct;
+using zorbel::syntax::Spacing;
+using zorbel::syntax::Span;
+using zorbel::syntax::TokenStream;
+using zorbel::syntax::TokenTree;
+
+// `Ident::new_raw` refuses these; `Ident::new` takes them.
+bool raw_forbidden(std::string_view text) {
+  return text == "_" || text == "self" || text == "super" || text == "Self" || text == "crate";
+}
+
+// The texts the compiler's token constructors accept, which panic on any
+// other. `$crate` arrives from `macro_rules!` expansions and may go back out.
+// `where` names the side: "the token buffer" or "the derive's output".
+void check_ident(const Ident& ident, const char* where) {
+  bool valid = ident.raw ? zorbel::syntax::is_ident_text(ident.text) && !raw_forbidden(ident.text)
+                         : zorbel::syntax::is_ident_text(ident.text) || ident.text == "$crate";
+  if (!valid) {
+    fault(std::string(where) + " holds `" + (ident.raw ? "r#" : "") + ident.text +
+          "`, which is no identifier");
+  }
+}
+
+void check_punct(const Punct& punct, const char* where) {
+  if (!zorbel::syntax::is_punct_char(static_cast<unsigned char>(punct.ch))) {
+    fault(std::string(where) + " holds the character " +
+          std::to_string(static_cast<unsigned char>(punct.ch)) + " as punctuation");
+  }
+}
+
+// A literal's text must lex as that one literal: the compiler's
+// `str::parse::<Literal>` reads it the same way.
+void check_literal(const Literal& literal, const char* where) {
+  zorbel::syntax::LexResult lexed = zorbel::syntax::lex(literal.text);
+  const TokenStream* tokens = std::get_if<TokenStream>(&lexed);
+  bool valid = tokens != nullptr && tokens->size() == 1 && tokens->front().literal() != nullptr &&
+               tokens->front().literal()->text == literal.text;
+  if (!valid) fault(std::string(where) + " holds `" + literal.text + "`, which is no literal");
+}
+
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t len) : data_(data), left_(data == nullptr ? 0 : len) {}
+
+  bool done() const { return left_ == 0; }
+
+  std::uint8_t u8() {
+    need(1);
+    std::uint8_t value = *data_;
+    advance(1);
+    return value;
+  }
+
+  std::uint32_t u32() {
+    need(4);
+    std::uint32_t value;
+    std::memcpy(&value, data_, 4);
+    advance(4);
+    return value;
+  }
+
+  bool flag(const char* what) {
+    std::uint8_t value = u8();
+    if (value > 1) fault(std::string("the token buffer holds ") + what + " " + std::to_string(value));
+    return value == 1;
+  }
+
+  std::string text() {
+    std::uint32_t len = u32();
+    need(len);
+    std::string value(reinterpret_cast<const char*>(data_), len);
+    advance(len);
+    return value;
+  }
+
+ private:
+  void need(std::size_t count) const {
+    if (left_ < count) fault("the token buffer ends inside a record");
+  }
+  void advance(std::size_t count) {
+    data_ += count;
+    left_ -= count;
+  }
+
+  const std::uint8_t* data_;
+  std::size_t left_;
+};
+
+Delimiter delimiter_of(std::uint8_t code) {
+  switch (code) {
+    case 0: return Delimiter::Parenthesis;
+    case 1: return Delimiter::Brace;
+    case 2: return Delimiter::Bracket;
+    case 3: return Delimiter::None;
+    default: fault("the token buffer holds the unknown delimiter " + std::to_string(code));
+  }
+}
+
+std::uint8_t delimiter_code(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::Parenthesis: return 0;
+    case Delimiter::Brace: return 1;
+    case Delimiter::Bracket: return 2;
+    case Delimiter::None: return 3;
+  }
+  fault("a group has an unknown delimiter");
+}
+
+// The buffer's records as a stream; open groups wait on a heap stack, so
+// deep nesting cannot exhaust the call stack here.
+TokenStream decode(Reader reader) {
+  constexpr const char* where = "the token buffer";
+  TokenStream top;
+  std::vector<Group> open;
+  auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
+  while (!reader.done()) {
+    std::uint8_t tag = reader.u8();
+    switch (tag) {
+      case ZORBEL_TAG_IDENT: {
+        Span span{reader.u32()};
+        bool raw = reader.flag("the raw flag");
+        Ident ident{reader.text(), raw, span};
+        check_ident(ident, where);
+        current().emplace_back(std::move(ident));
+        break;
+      }
+      case ZORBEL_TAG_PUNCT: {
+        Span span{reader.u32()};
+        char ch = static_cast<char>(reader.u8());
+        Punct punct{ch, reader.flag("the spacing") ? Spacing::Joint : Spacing::Alone, span};
+        check_punct(punct, where);
+        current().emplace_back(punct);
+        break;
+      }
+      case ZORBEL_TAG_LITERAL: {
+        Span span{reader.u32()};
+        Literal literal{reader.text(), span};
+        check_literal(literal, where);
+        current().emplace_back(std::move(literal));
+        break;
+      }
+      case ZORBEL_TAG_OPEN: {
+        Span span{reader.u32()};
+        open.push_back(Group{delimiter_of(reader.u8()), {}, span});
+        break;
+      }
+      case ZORBEL_TAG_CLOSE: {
+        if (open.empty()) fault("the token buffer closes a group that was never opened");
+        Group group = std::move(open.back());
+        open.pop_back();
+        current().emplace_back(std::move(group));
+        break;
+      }
+      default: fault("the token buffer holds the unknown record tag " + std::to_string(tag));
+    }
+  }
+  if (!open.empty()) fault("the token buffer leaves a group open");
+  return top;
+}
+
+class Writer {
+ public:
+  void u8(std::uint8_t value) { bytes_.push_back(value); }
+  void u32(std::uint32_t value) {
+    std::uint8_t raw[4];
+    std::memcpy(raw, &value, 4);
+    bytes_.insert(bytes_.end(), raw, raw + 4);
+  }
+  void text(const std::string& value) {
+    if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
+    u32(static_cast<std::uint32_t>(value.size()));
+    bytes_.insert(bytes_.end(), value.begin(), value.end());
+  }
+  std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+// The stream as buffer records, every token checked first; iterative for the
+// same reason as `decode`.
+std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t next;
+  };
+  Writer writer;
+  std::vector<Frame> frames{{&stream, 0}};
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.next == frame.stream->size()) {
+      frames.pop_back();
+      if (!frames.empty()) writer.u8(ZORBEL_TAG_CLOSE);
+      continue;
+    }
+    const TokenTree& tree = (*frame.stream)[frame.next++];
+    if (const Ident* ident = tree.ident()) {
+      check_ident(*ident, where);
+      writer.u8(ZORBEL_TAG_IDENT);
+      writer.u32(ident->span.id);
+      writer.u8(ident->raw ? 1 : 0);
+      writer.text(ident->text);
+    } else if (const Punct* punct = tree.punct()) {
+      check_punct(*punct, where);
+      writer.u8(ZORBEL_TAG_PUNCT);
+      writer.u32(punct->span.id);
+      writer.u8(static_cast<std::uint8_t>(punct->ch));
+      writer.u8(punct->spacing == Spacing::Joint ? 1 : 0);
+    } else if (const Literal* literal = tree.literal()) {
+      check_literal(*literal, where);
+      writer.u8(ZORBEL_TAG_LITERAL);
+      writer.u32(literal->span.id);
+      writer.text(literal->text);
+    } else if (const Group* group = tree.group()) {
+      writer.u8(ZORBEL_TAG_OPEN);
+      writer.u32(group->span.id);
+      writer.u8(delimiter_code(group->delimiter));
+      frames.push_back({&group->stream, 0});  // `frame` is not used past here
+    }
+  }
+  return writer.take();
+}
+
+struct Reply {
+  std::uint32_t status;
+  std::vector<std::uint8_t> data;
+};
+
+// Fills `out` with a copy of `data` in memory that zorbel_output_free
+// releases. Without memory for it, a fault with no message.
+void fill(zorbel_output* out, std::uint32_t status, const void* data, std::size_t len) noexcept {
+  out->status = status;
+  out->data = nullptr;
+  out->len = 0;
+  if (len == 0) return;
+  auto* copy = static_cast<std::uint8_t*>(std::malloc(len));
+  if (copy == nullptr) {
+    out->status = ZORBEL_STATUS_FAULT;
+    return;
+  }
+  std::memcpy(copy, data, len);
+  out->data = copy;
+  out->len = len;
+}
+
+void fill_message(zorbel_output* out, std::uint32_t status, const char* message) noexcept {
+  fill(out, status, message, std::strlen(message));
+}
+
+// Runs one entry; whatever it throws becomes a fault carrying the message.
+template <class Run>
+void guarded(zorbel_output* out, Run run) noexcept {
+  if (out == nullptr) return;
+  try {
+    Reply reply = run();
+    fill(out, reply.status, reply.data.data(), reply.data.size());
+  } catch (const zorbel::syntax::InternalFault& error) {
+    fill_message(out, ZORBEL_STATUS_FAULT, error.what());
+  } catch (const std::exception& error) {
+    try {
+      std::string message = std::string("zorbel: unexpected C++ exception: ") + error.what();
+      fill_message(out, ZORBEL_STATUS_FAULT, message.c_str());
+    } catch (...) {
+      fill_message(out, ZORBEL_STATUS_FAULT, error.what());
+    }
+  } catch (...) {
+    fill_message(out, ZORBEL_STATUS_FAULT, "zorbel: unexpected C++ exception of an unknown type");
+  }
+}
+
+std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+extern "C" void zorbel_derive(const std::uint8_t* input, std::size_t len, zorbel_output* out) {
+  guarded(out, [&] {
+    TokenStream tokens = decode(Reader(input, len));
+    return Reply{ZORBEL_STATUS_TOKENS, encode(zorbel::zorbel(tokens), "the derive's output")};
+  });
+}
+
+extern "C" void zorbel_lex(const std::uint8_t* text, std::size_t len, zorbel_output* out) {
+  guarded(out, [&] {
+    std::string_view source = text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text), len);
+    zorbel::syntax::LexResult result = zorbel::syntax::lex(source);
+    if (const auto* error = std::get_if<zorbel::syntax::LexError>(&result)) {
+      return Reply{ZORBEL_STATUS_REFUSED,
+                   bytes_of(error->message + " at byte " + std::to_string(error->offset))};
+    }
+    return Reply{ZORBEL_STATUS_TOKENS, encode(std::get<TokenStream>(result), "the lexer's output")};
+  });
+}
+
+extern "C" void zorbel_output_free(zorbel_output* out) {
+  if (out == nullptr) return;
+  std::free(out->data);
+  out->data = nullptr;
+  out->len = 0;
+}
