@@ -1,0 +1,140 @@
+// Token tests, expected-token errors and the depth limit of the parsers.
+#include "syntax/parse_cursor.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zorbel::syntax {
+
+namespace {
+
+// Sorted, for binary search.
+constexpr std::array<std::string_view, 52> kKeywords = {
+    "Self", "_", "abstract", "as", "async", "await", "become", "box", "break", "const", "continue",
+    "crate", "do", "dyn", "else", "enum", "extern", "false", "final", "fn", "for", "if", "impl",
+    "in", "let", "loop", "macro", "match", "mod", "move", "mut", "override", "priv", "pub",
+    "ref", "return", "self", "static", "struct", "super", "trait", "true", "try", "type",
+    "typeof", "unsafe", "unsized", "use", "virtual", "where", "while", "yield",
+};
+
+std::string describe(std::string_view what) { return "expected " + std::string(what); }
+
+// The first group in `tree`, `budget` levels down or deeper, or nullptr.
+const TokenTree* too_deep(const TokenTree& tree, std::size_t budget) {
+  const Group* group = tree.group();
+  if (group == nullptr) return nullptr;
+  if (budget == 0) return &tree;
+  for (const TokenTree& inner : group->stream) {
+    if (const TokenTree* deep = too_deep(inner, budget - 1)) return deep;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool is_keyword(const Ident& ident) {
+  if (ident.raw) return false;
+  return std::binary_search(kKeywords.begin(), kKeywords.end(), ident.text);
+}
+
+bool Parser::peek_punct(char ch, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t != nullptr && t->is_punct(ch);
+}
+
+bool Parser::peek_op(std::string_view op, std::size_t n) const {
+  for (std::size_t i = 0; i < op.size(); ++i) {
+    const TokenTree* t = peek(n + i);
+    const Punct* p = t != nullptr ? t->punct() : nullptr;
+    if (p == nullptr || p->ch != op[i]) return false;
+    if (i + 1 < op.size() && p->spacing != Spacing::Joint) return false;
+  }
+  return true;
+}
+
+bool Parser::peek_keyword(std::string_view text, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t != nullptr && t->is_keyword(text);
+}
+
+bool Parser::peek_ident(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t != nullptr && t->ident() != nullptr && !is_keyword(*t->ident());
+}
+
+bool Parser::peek_lifetime(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  const TokenTree* name = peek(n + 1);
+  return t != nullptr && t->punct() != nullptr && t->punct()->ch == '\'' &&
+         t->punct()->spacing == Spacing::Joint && name != nullptr && name->ident() != nullptr;
+}
+
+bool Parser::peek_group(Delimiter delimiter, std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t != nullptr && t->group() != nullptr && t->group()->delimiter == delimiter;
+}
+
+bool Parser::peek_literal(std::size_t n) const {
+  const TokenTree* t = peek(n);
+  return t != nullptr && t->literal() != nullptr;
+}
+
+Result<Punct> Parser::expect_punct(char ch) {
+  if (!peek_punct(ch)) return error_expected(std::string("`") + ch + "`");
+  return *next().punct();
+}
+
+Result<Ident> Parser::expect_keyword(std::string_view text) {
+  if (!peek_keyword(text)) return error_expected("`" + std::string(text) + "`");
+  return *next().ident();
+}
+
+Result<Ident> Parser::expect_ident() {
+  if (!peek_ident()) return error_expected("identifier");
+  return *next().ident();
+}
+
+Result<const Group*> Parser::expect_group(Delimiter delimiter) {
+  if (!peek_group(delimiter)) {
+    std::string what = "`";
+    what += open_char(delimiter);
+    what += '`';
+    return error_expected(what);
+  }
+  return next().group();
+}
+
+Result<void> Parser::expect_end() const {
+  if (!eof()) return error_unexpected();
+  return {};
+}
+
+Error Parser::error_expected(std::string_view what) const {
+  if (eof()) return Error(end_span_, "unexpected end of input, " + describe(what));
+  return Error(pos_->span(), describe(what));
+}
+
+Error Parser::error_unexpected() const {
+  if (eof()) return Error(end_span_, "unexpected end of input");
+  return Error(pos_->span(), "unexpected token");
+}
+
+Result<DepthGuard> Parser::nest() {
+  if (state_->depth >= max_nesting_depth) {
+    return Error(span_here(), "nesting deeper than " + std::to_string(max_nesting_depth) +
+                                  " levels");
+  }
+  ++state_->depth;
+  return DepthGuard(state_);
+}
+
+Result<void> Parser::check_depth(const TokenTree& tree) const {
+  std::size_t budget = max_nesting_depth > state_->depth ? max_nesting_depth - state_->depth : 0;
+  if (const TokenTree* deep = too_deep(tree, budget)) {
+    return Error(deep->span(), "nesting deeper than " + std::to_string(max_nesting_depth) +
+                                   " levels");
+  }
+  return {};
+}
+
+}  // namespace zorbel::syntax
