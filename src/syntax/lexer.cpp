@@ -121,6 +121,9 @@ bool Lexer::token(const scan::Token& t) {
       bool raw = t.kind == Kind::RawLifetime;
       std::string_view name = slice(t.start + (raw ? 3 : 1), t.end);
       if (t.starts_with_number) return fail("lifetimes cannot start with a number", t.start);
+      // `'r#a'` reads as a character literal, and too long a one.
+      if (raw && t.end < text_.size() && text_[t.end] == '\'')
+        return fail("character literal may only contain one codepoint", t.start);
       if (raw && !can_be_raw(name)) return fail("`" + std::string(name) + "` cannot be a raw lifetime", t.start);
       out().emplace_back(Punct{'\'', Spacing::Joint, span_});
       out().emplace_back(Ident{std::string(name), raw, span_});

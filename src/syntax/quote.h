@@ -1,0 +1,94 @@
+// The quasi-quoter: generated code is written as template text that reads
+// like the code it produces, with `$name` placeholders filled from named
+// arguments:
+//
+//   quote("impl $impl_generics $trait for $name $ty_generics $where_clause { $items }",
+//         {{"impl_generics", g}, {"trait", t}, {"name", name}, {"ty_generics", tg},
+//          {"where_clause", wc}, {"items", Repeat{fns}}});
+//
+// Template tokens (groups too) take the quote's span, the call site unless
+// quote_spanned says otherwise; placeholders write their tokens unchanged,
+// with their own spans. Spacing is the lexer's: `->`, `::`, `=>`, `&&`, `==`
+// written without a blank are joint, `'a` keeps its apostrophe joint, and
+// every punctuation character followed by a blank stands alone.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "syntax/tokens.h"
+
+namespace zorbel::syntax {
+
+// A list of streams written one after the other, with `separator` (template
+// text, e.g. "," or "+" or "|") between two of them and nowhere else.
+class Repeat {
+ public:
+  Repeat(const std::vector<TokenStream>& items, std::string_view separator = {})
+      : items_(&items), separator_(separator) {}
+  // Items of a temporary or moved-from list are moved into the output.
+  Repeat(std::vector<TokenStream>&& items, std::string_view separator = {})
+      : items_(&items), movable_(&items), separator_(separator) {}
+
+  const std::vector<TokenStream>& items() const { return *items_; }
+  std::vector<TokenStream>* movable() const { return movable_; }
+  std::string_view separator() const { return separator_; }
+
+ private:
+  const std::vector<TokenStream>* items_;
+  std::vector<TokenStream>* movable_ = nullptr;
+  std::string_view separator_;
+};
+
+// What one placeholder writes: a stream, one token tree (an Ident, a Punct,
+// a Literal or a Group converts), an optional of either (nothing when
+// absent), or a Repeat. It refers to streams and lists without copying them,
+// so it is made in the call of quote() and lives no longer; an rvalue stream
+// or list is moved into the output at its placeholder's last use.
+class QuoteValue {
+ public:
+  QuoteValue() = default;  // writes nothing
+  QuoteValue(const TokenStream& stream) : value_(&stream) {}
+  QuoteValue(TokenStream&& stream) : value_(&stream) {}
+  QuoteValue(const TokenTree& tree) : value_(&tree) {}
+  QuoteValue(Ident ident) : value_(TokenTree(std::move(ident))) {}
+  QuoteValue(Punct punct) : value_(TokenTree(punct)) {}
+  QuoteValue(Literal literal) : value_(TokenTree(std::move(literal))) {}
+  QuoteValue(Group group) : value_(TokenTree(std::move(group))) {}
+  QuoteValue(const Repeat& repeat) : value_(&repeat) {}
+  template <class T>
+  QuoteValue(const std::optional<T>& value) {
+    if (value) *this = QuoteValue(*value);
+  }
+
+  // Appends the value to `out`; `last_use` allows moving from an rvalue.
+  void write(TokenStream& out, Span span, bool last_use) const;
+
+ private:
+  std::variant<std::monostate, const TokenStream*, TokenStream*, const TokenTree*, TokenTree,
+               const Repeat*>
+      value_;
+};
+
+struct QuoteArg {
+  std::string_view name;  // without the `$`
+  QuoteValue value;
+};
+
+using QuoteArgs = std::initializer_list<QuoteArg>;
+
+// The template's tokens with the placeholders filled. A template that does
+// not lex, a `$` not followed by an identifier, a placeholder without an
+// argument, an argument that no placeholder uses, or an argument named twice
+// is a programming error: InternalFault.
+TokenStream quote(std::string_view tmpl, QuoteArgs args = {});
+TokenStream quote_spanned(Span span, std::string_view tmpl, QuoteArgs args = {});
+
+// The same, appended to `out`.
+void quote_into(TokenStream& out, Span span, std::string_view tmpl, QuoteArgs args = {});
+
+}  // namespace zorbel::syntax
