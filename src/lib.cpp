@@ -1,8 +1,63 @@
-// The derive entry.
+// The derive entry and the dispatch to the trait generators.
 #include "lib.h"
 
-namespace zorbel {
+#include <utility>
 
-syntax::TokenStream zorbel(const syntax::TokenStream& /*input*/) { return {}; }
+#include "ast.h"
+#include "syntax/parse.h"
+
+namespace zorbel {
+namespace {
+
+using Generator = syntax::TokenStream (*)(const ast::Input& input, syntax::TokenStream& errors);
+
+// The row of a trait whose generator does not exist yet.
+syntax::TokenStream pending(const ast::Input& /*input*/, syntax::TokenStream& /*errors*/) {
+  return {};
+}
+
+struct Row {
+  bool requested;
+  Generator derive;
+};
+
+}  // namespace
+
+syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& errors) {
+  const attr::Input& options = input.attrs;
+  const Row rows[] = {
+      {options.clone_options.has_value(), pending},
+      {options.copy_options.has_value(), pending},
+      {options.debug_options.has_value(), pending},
+      {options.default_options.has_value(), pending},
+      {options.eq_options.has_value(), pending},
+      {options.hash_options.has_value(), pending},
+      {options.partial_eq_options.has_value(), pending},
+      {options.partial_ord_options.has_value(), pending},
+      {options.ord_options.has_value(), pending},
+  };
+  syntax::TokenStream output;
+  for (const Row& row : rows) {
+    if (row.requested) syntax::extend(output, row.derive(input, errors));
+  }
+  syntax::extend(output, std::move(errors));
+  errors.clear();
+  return output;
+}
+
+// A definition that does not parse, or whose model cannot be built, yields
+// no impl at all: only its diagnostics.
+syntax::TokenStream zorbel(const syntax::TokenStream& input) {
+  syntax::TokenStream errors;
+  syntax::TokenStream output;
+  syntax::Result<syntax::DeriveInput> definition = syntax::parse_derive_input(input);
+  if (!definition) {
+    syntax::extend(errors, definition.error().to_compile_error());
+  } else if (std::optional<ast::Input> model = ast::Input::from_ast(*definition, errors)) {
+    output = derive_impls(*model, errors);
+  }
+  syntax::extend(output, std::move(errors));
+  return output;
+}
 
 }  // namespace zorbel

@@ -1,0 +1,48 @@
+// The attribute reader's diagnostic form and helpers.
+#include "attr_internal.h"
+
+#include <optional>
+#include <utility>
+
+#include "syntax/fault.h"
+#include "syntax/literal.h"
+#include "syntax/parse.h"
+
+namespace zorbel::attr {
+namespace {
+
+void push_diagnostic(syntax::TokenStream& errors, syntax::Span span, syntax::Literal message) {
+  syntax::TokenStream body;
+  body.emplace_back(std::move(message));
+  errors.emplace_back(syntax::make_ident("compile_error", span));
+  errors.emplace_back(syntax::Punct{'!', syntax::Spacing::Alone, span});
+  errors.emplace_back(syntax::Group{syntax::Delimiter::Parenthesis, std::move(body), span});
+  errors.emplace_back(syntax::Punct{';', syntax::Spacing::Alone, span});
+}
+
+}  // namespace
+
+void report(syntax::TokenStream& errors, syntax::Span span, std::string_view message) {
+  push_diagnostic(errors, span, syntax::make_string_literal(message, span));
+}
+
+void report_formatted(syntax::TokenStream& errors, syntax::Span span, std::string_view message) {
+  push_diagnostic(errors, span, syntax::make_string_literal(message, syntax::Span::call_site()));
+}
+
+std::string ident_text(const syntax::Ident& ident) {
+  return ident.raw ? "r#" + ident.text : ident.text;
+}
+
+bool is_ident(const syntax::Path& path, std::string_view name) {
+  const syntax::Ident* ident = syntax::single_ident(path);
+  return ident != nullptr && !ident->raw && ident->text == name;
+}
+
+std::string str_value(const syntax::Literal& literal) {
+  std::optional<std::string> value = syntax::string_value(literal);
+  if (!value) syntax::fault("attribute value `" + literal.text + "` is no string literal");
+  return std::move(*value);
+}
+
+}  // namespace zorbel::attr
