@@ -648,14 +648,14 @@ struct Discriminant {
 struct Variant {
   std::vector<Attribute> attrs;
   Ident ident;
-  Fields fields;
+  Fields fields{FieldsUnit{}};
   std::optional<Discriminant> discriminant;
 };
 
 // `struct` ... with its fields; `semi` ends a tuple or unit struct.
 struct DataStruct {
   Ident struct_token;
-  Fields fields;
+  Fields fields{FieldsUnit{}};
   std::optional<Punct> semi;
 };
 

@@ -1,0 +1,58 @@
+// Helpers for the parser tests: lexed fixtures whose every token has its own
+// span, so a round trip shows that spans survive, and exact comparison of
+// streams (text, spacing and spans).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+#include "syntax/tokens.h"
+
+namespace zorbel::test {
+
+// Gives every token, groups included, its own span id from `next` on, in
+// preorder.
+inline void number_spans(syntax::TokenStream& stream, std::uint32_t& next) {
+  for (syntax::TokenTree& tree : stream) {
+    tree.set_span(syntax::Span{next++});
+    if (auto* group = std::get_if<syntax::Group>(&tree)) number_spans(group->stream, next);
+  }
+}
+
+// `text` lexed, every token at its own span (ids from 1).
+inline syntax::TokenStream spanned_tokens(std::string_view text) {
+  syntax::TokenStream stream = tokens(text);
+  std::uint32_t next = 1;
+  number_spans(stream, next);
+  return stream;
+}
+
+// The span of the first token (preorder) whose text is `text`; a group
+// matches its opening delimiter. Span 0 when none does.
+inline syntax::Span span_of_token(const syntax::TokenStream& stream, std::string_view text) {
+  for (const syntax::TokenTree& tree : stream) {
+    if (const auto* group = tree.group()) {
+      if (text.size() == 1 && text[0] == syntax::open_char(group->delimiter)) return tree.span();
+      syntax::Span inner = span_of_token(group->stream, text);
+      if (inner.id != 0) return inner;
+    } else if (syntax::to_string(tree) == text) {
+      return tree.span();
+    }
+  }
+  return syntax::Span{};
+}
+
+// Equal texts, spacing and spans, with both texts shown when not.
+inline ::testing::AssertionResult identical(const syntax::TokenStream& actual,
+                                            const syntax::TokenStream& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\n  actual:   " << syntax::to_string(actual)
+                                       << "\n  expected: " << syntax::to_string(expected)
+                                       << "\n  (equal text means different spans or spacing)";
+}
+
+}  // namespace zorbel::test
