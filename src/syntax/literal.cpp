@@ -30,7 +30,13 @@ std::optional<scan::Token> scan_literal(std::string_view text) {
 
 LiteralKind literal_kind(const Literal& literal) {
   std::optional<scan::Token> t = scan_literal(literal.text);
-  return t ? t->literal : LiteralKind::Invalid;
+  if (!t) return LiteralKind::Invalid;
+  // `1f32` scans as an integer with a suffix, but it is a float.
+  if (t->literal == LiteralKind::Int && t->base == 10) {
+    std::string_view suffix = std::string_view(literal.text).substr(t->suffix_start);
+    if (suffix == "f16" || suffix == "f32" || suffix == "f64" || suffix == "f128") return LiteralKind::Float;
+  }
+  return t->literal;
 }
 
 bool is_string_literal(const Literal& literal) {
