@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs every test of Zorbel from a clean checkout, in the order a failure is
+# cheapest to read: the C++ unit tests (CMake, CTest), the Rust tests (cargo
+# test with the lexer hook: derives compiled by rustc, our lexer against the
+# compiler's, the UI cases), the tour example, and a bounded fuzz run of the
+# core. Debian packages that are missing are installed first.
+#
+#   tools/test-all.sh
+#
+# ZORBEL_FUZZ_SECONDS sets the fuzz time per target (30), ZORBEL_BUILD_DIR the
+# CMake build root (build/); cargo's CARGO_TARGET_DIR is respected.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+build=${ZORBEL_BUILD_DIR:-$root/build}
+
+step() { printf '\n==> %s\n' "$*"; }
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'ok installed'; }
+
+install_missing() {
+  local missing=()
+  for package in "$@"; do installed "$package" || missing+=("$package"); done
+  [ ${#missing[@]} -eq 0 ] && return
+  step "installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  local wait=(-o DPkg::Lock::Timeout=300)  # another apt run may hold the lock
+  "${sudo[@]}" apt-get "${wait[@]}" update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The C++ toolchain and GoogleTest; clang with its sanitizer and libFuzzer
+# runtime for the fuzz run; the sources of serde and regex-syntax, which the
+# parser's round-trip test reads as a corpus of real Rust.
+install_missing cmake ninja-build g++ libgtest-dev clang librust-serde-dev librust-regex-syntax-dev
+clang_major=$(clang++ -dumpversion | cut -d. -f1)
+install_missing "libclang-rt-$clang_major-dev"
+
+if ! command -v cargo >/dev/null && [ -x "$HOME/.cargo/bin/cargo" ]; then
+  export PATH="$HOME/.cargo/bin:$PATH"
+fi
+command -v cargo >/dev/null || { echo "cargo is not installed: Zorbel needs a Rust toolchain" >&2; exit 1; }
+
+step "C++ unit tests"
+cmake -S . -B "$build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$build/test" -j"$jobs"
+ctest --test-dir "$build/test" --output-on-failure -j"$jobs"
+
+step "Rust tests: derives, lexer against the compiler's tokenizer, UI cases"
+cargo test --features lexer-hook
+
+step "the tour"
+cargo run --quiet --example tour
+
+step "fuzzing the lexer and the C entry"
+ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
+
+step "all tests passed"
