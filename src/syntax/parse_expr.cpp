@@ -388,7 +388,9 @@ Result<void> walk_primary(Parser& p, Expr& sink, StructLiterals structs) {
     if (p.peek_punct('<') || p.peek_op("::")) return walk_path_expr(p, sink, structs);
     if (p.peek_lifetime() && p.peek_punct(':', 2)) {  // a label: `'a: loop { ... }`
       p.advance(3);
-      if (!peek_block_like(p)) return p.error_expected("`loop`, `while`, `for` or block");
+      if (!peek_block_like(p) || p.peek_lifetime()) {
+        return p.error_expected("`loop`, `while`, `for` or block");
+      }
       return walk_primary(p, sink, structs);
     }
     return p.error_expected("expression");

@@ -121,6 +121,7 @@ Result<TypePath> parse_qualified_path(Parser& p, PathStyle style) {
 // args := `<` (arg (`,` arg)* `,`?)? `>`
 Result<AngleBracketedGenericArguments> parse_angle_bracketed(Parser& p,
                                                              std::optional<PathSep> colon2) {
+  ZORBEL_ASSIGN_OR_RETURN(auto guard, p.nest());
   AngleBracketedGenericArguments args;
   args.colon2 = colon2;
   ZORBEL_ASSIGN_OR_RETURN(args.lt, p.expect_punct('<'));
