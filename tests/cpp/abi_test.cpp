@@ -1,0 +1,154 @@
+// The C entry: token buffers read and written as bridge/zorbel_abi.h lays
+// them out, and every malformed buffer or token answered by a fault with a
+// message, never by a crash.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zorbel_abi.h"
+
+namespace {
+
+// A buffer written record by record, as the bridge writes it.
+struct Buffer {
+  std::vector<std::uint8_t> bytes;
+
+  Buffer& byte(std::uint8_t value) {
+    bytes.push_back(value);
+    return *this;
+  }
+  Buffer& u32(std::uint32_t value) {
+    auto* raw = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes.insert(bytes.end(), raw, raw + 4);
+    return *this;
+  }
+  Buffer& text(std::string_view value) {
+    u32(static_cast<std::uint32_t>(value.size()));
+    bytes.insert(bytes.end(), value.begin(), value.end());
+    return *this;
+  }
+  Buffer& ident(std::string_view name, bool raw = false, std::uint32_t span = 0) {
+    return byte(ZORBEL_TAG_IDENT).u32(span).byte(raw ? 1 : 0).text(name);
+  }
+  Buffer& punct(char ch, bool joint = false, std::uint32_t span = 0) {
+    return byte(ZORBEL_TAG_PUNCT).u32(span).byte(static_cast<std::uint8_t>(ch)).byte(joint ? 1 : 0);
+  }
+  Buffer& literal(std::string_view text_as_written, std::uint32_t span = 0) {
+    return byte(ZORBEL_TAG_LITERAL).u32(span).text(text_as_written);
+  }
+  Buffer& open(std::uint8_t delimiter, std::uint32_t span = 0) {
+    return byte(ZORBEL_TAG_OPEN).u32(span).byte(delimiter);
+  }
+  Buffer& close() { return byte(ZORBEL_TAG_CLOSE); }
+
+  std::string str() const { return {bytes.begin(), bytes.end()}; }
+};
+
+struct Reply {
+  std::uint32_t status;
+  std::string data;
+};
+
+Reply take(zorbel_output& out) {
+  Reply reply{out.status, std::string(reinterpret_cast<const char*>(out.data), out.len)};
+  zorbel_output_free(&out);
+  EXPECT_EQ(out.data, nullptr);
+  return reply;
+}
+
+Reply derive(const Buffer& buffer) {
+  zorbel_output out;
+  zorbel_derive(buffer.bytes.data(), buffer.bytes.size(), &out);
+  return take(out);
+}
+
+Reply lex(std::string_view text) {
+  zorbel_output out;
+  zorbel_lex(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), &out);
+  return take(out);
+}
+
+TEST(Abi, LexWritesTheDocumentedRecords) {
+  Reply reply = lex("r#fn +=( \"s\" 'a ) []");
+  ASSERT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << reply.data;
+  Buffer expected;
+  expected.ident("fn", true).punct('+', true).punct('=').open(0).literal("\"s\"").punct('\'', true).ident("a");
+  expected.close().open(2).close();
+  EXPECT_EQ(reply.data, expected.str());
+}
+
+TEST(Abi, LexRefusalIsAMessageWithItsPlace) {
+  Reply reply = lex("a \"open");
+  EXPECT_EQ(reply.status, ZORBEL_STATUS_REFUSED);
+  EXPECT_NE(reply.data.find("at byte 2"), std::string::npos) << reply.data;
+}
+
+TEST(Abi, DeriveTakesEveryWellFormedBuffer) {
+  const Buffer cases[] = {
+      Buffer(),
+      Buffer().ident("struct").ident("S").punct(';'),
+      // `$crate` comes from macro_rules! expansions; span ids past the table
+      // are the bridge's business.
+      Buffer().ident("$crate").punct(':', true).punct(':').ident("größe", false, 99),
+      Buffer().open(3).ident("u8").close().open(0).open(1).open(2).close().close().close(),
+      Buffer().literal("b'x'").literal("1.5e3f32").literal("r#\"a\"#").literal("\"doc \\\"q\\\"\""),
+      Buffer().ident("type", true).ident("self").ident("_"),
+  };
+  for (const Buffer& buffer : cases) {
+    Reply reply = derive(buffer);
+    EXPECT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << reply.data;
+  }
+}
+
+TEST(Abi, MalformedBuffersAreFaults) {
+  struct Case {
+    Buffer buffer;
+    const char* message;  // a part of the fault's message
+  };
+  const Case cases[] = {
+      {Buffer().byte(9), "unknown record tag 9"},
+      {Buffer().byte(ZORBEL_TAG_PUNCT).u32(0), "ends inside a record"},
+      {Buffer().byte(ZORBEL_TAG_LITERAL).u32(0).u32(100).byte('1'), "ends inside a record"},
+      {Buffer().byte(ZORBEL_TAG_IDENT).u32(0).byte(2).text("a"), "raw flag 2"},
+      {Buffer().byte(ZORBEL_TAG_PUNCT).u32(0).byte('+').byte(7), "spacing 7"},
+      {Buffer().open(4).close(), "unknown delimiter 4"},
+      {Buffer().close(), "never opened"},
+      {Buffer().open(0).open(1).close(), "leaves a group open"},
+      {Buffer().ident(""), "which is no identifier"},
+      {Buffer().ident("a b"), "`a b`, which is no identifier"},
+      {Buffer().ident("1a"), "which is no identifier"},
+      {Buffer().ident("r#a"), "which is no identifier"},
+      {Buffer().ident("self", true), "`r#self`, which is no identifier"},
+      {Buffer().ident("_", true), "which is no identifier"},
+      {Buffer().ident("$crate", true), "which is no identifier"},
+      {Buffer().ident("\xff"), "which is no identifier"},
+      {Buffer().punct('a'), "as punctuation"},
+      {Buffer().punct('('), "as punctuation"},
+      {Buffer().literal("\"open"), "which is no literal"},
+      {Buffer().literal("1 2"), "which is no literal"},
+      {Buffer().literal("-1"), "which is no literal"},
+      {Buffer().literal("x"), "which is no literal"},
+      {Buffer().literal(" 1"), "which is no literal"},
+      {Buffer().literal("'\\q'"), "which is no literal"},
+  };
+  for (const Case& c : cases) {
+    Reply reply = derive(c.buffer);
+    EXPECT_EQ(reply.status, ZORBEL_STATUS_FAULT) << c.message;
+    EXPECT_NE(reply.data.find(c.message), std::string::npos) << "fault: " << reply.data;
+  }
+}
+
+TEST(Abi, NullArgumentsAreHarmless) {
+  zorbel_output out;
+  zorbel_derive(nullptr, 0, &out);
+  EXPECT_EQ(take(out).status, ZORBEL_STATUS_TOKENS);
+  zorbel_lex(nullptr, 0, &out);
+  EXPECT_EQ(take(out).status, ZORBEL_STATUS_TOKENS);
+  zorbel_derive(nullptr, 0, nullptr);
+  zorbel_output_free(nullptr);
+}
+
+}  // namespace
