@@ -360,3 +360,58 @@ fn check_ident(text: &str, raw: bool) -> Result<(), String> {
 fn is_punct_char(ch: char) -> bool {
     "=<>!~+-*/%^&|@.,;:#$?'".contains(ch)
 }
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn identifiers_are_checked_before_the_compiler_sees_them() {
+        let cases = [
+            ("a", false, true),
+            ("_", false, true),
+            ("größe", false, true),
+            ("fn", true, true),
+            ("$crate", false, true),
+            ("", false, false),
+            ("a b", false, false),
+            ("1a", false, false),
+            ("r#a", false, false),
+            ("$crate", true, false),
+            ("self", true, false),
+            ("_", true, false),
+        ];
+        for (text, raw, valid) in cases {
+            assert_eq!(check_ident(text, raw).is_ok(), valid, "{:?} raw: {}", text, raw);
+        }
+        assert!("=<>!~+-*/%^&|@.,;:#$?'".chars().all(is_punct_char));
+        assert!(!"()[]{}a_\\\"`".chars().any(is_punct_char));
+    }
+
+    #[test]
+    fn malformed_records_are_errors() {
+        let ident = [abi::TAG_IDENT, 0, 0, 0, 0, 0, 1, 0, 0, 0, b'x'];
+        let cases: [(&[u8], &str); 6] = [
+            (&[9], "unknown record tag 9"),
+            (&ident[..8], "ends inside a record"),
+            (&[abi::TAG_IDENT, 0, 0, 0, 0, 2, 0, 0, 0, 0], "raw flag 2"),
+            (&[abi::TAG_PUNCT, 0, 0, 0, 0, b'+', 5], "spacing 5"),
+            (&[abi::TAG_OPEN, 0, 0, 0, 0, 4], "unknown delimiter 4"),
+            (&[abi::TAG_LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff], "not UTF-8"),
+        ];
+        for (buffer, message) in cases {
+            let mut records = Records::new(buffer);
+            let error = loop {
+                match records.next_record() {
+                    Ok(Some(_)) => continue,
+                    Ok(None) => panic!("{:?} reads without an error", buffer),
+                    Err(error) => break error,
+                }
+            };
+            assert!(error.contains(message), "{:?}: {}", buffer, error);
+        }
+        let mut records = Records::new(&ident);
+        assert_eq!(records.next_record(), Ok(Some(Record::Ident { span: 0, raw: false, text: "x" })));
+        assert_eq!(records.next_record(), Ok(None));
+    }
+}
