@@ -10,10 +10,11 @@
 
 namespace zorbel::syntax::unicode {
 
-// The tables come from Debian's Unicode data (version in unicode_tables.inc),
-// which may be older than the compiler's: a character assigned since then is
-// an identifier character for rustc but not for us, and printable for rustc's
-// escaper but escaped by ours.
+// The tables come from Debian's Unicode data (15.0, see unicode_tables.inc),
+// older than rustc 1.95's: about ten thousand characters assigned since then
+// are identifier characters for rustc but not for us, and printable for
+// rustc's escaper but `\u{..}`-escaped by ours; a few dozen became grapheme
+// extenders, which rustc escapes and we do not.
 bool is_xid_start(char32_t c);
 bool is_xid_continue(char32_t c);
 bool is_grapheme_extend(char32_t c);
