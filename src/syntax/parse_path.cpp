@@ -11,10 +11,12 @@ bool is_path_keyword(const Ident& ident) {
                         ident.text == "crate");
 }
 
+// `dyn` is also a segment before `::`: a path of 2015 code (`dyn::Trait`).
 bool peek_segment_ident(const Parser& p, PathStyle style) {
   const TokenTree* t = p.peek();
   if (t == nullptr || t->ident() == nullptr) return false;
-  return style == PathStyle::Mod || !is_keyword(*t->ident()) || is_path_keyword(*t->ident());
+  return style == PathStyle::Mod || !is_keyword(*t->ident()) || is_path_keyword(*t->ident()) ||
+         (t->is_keyword("dyn") && p.peek_op("::", 1));
 }
 
 // `(A, B) -> C`
