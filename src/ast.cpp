@@ -83,8 +83,8 @@ std::optional<std::vector<Variant>> enum_from_ast(
     if (!fields) return std::nullopt;
     std::optional<attr::Input> attrs = attr::Input::from_ast(variant.attrs, errors);
     if (!attrs) return std::nullopt;
-    out.push_back(Variant{std::move(*attrs), std::move(fields->fields), variant.ident,
-                          fields->style});
+    out.push_back(
+        Variant{std::move(*attrs), std::move(fields->fields), variant.ident, fields->style});
   }
   return out;
 }

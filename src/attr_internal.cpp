@@ -7,17 +7,14 @@
 #include "syntax/fault.h"
 #include "syntax/literal.h"
 #include "syntax/parse.h"
+#include "syntax/quote.h"
 
 namespace zorbel::attr {
 namespace {
 
 void push_diagnostic(syntax::TokenStream& errors, syntax::Span span, syntax::Literal message) {
-  syntax::TokenStream body;
-  body.emplace_back(std::move(message));
-  errors.emplace_back(syntax::make_ident("compile_error", span));
-  errors.emplace_back(syntax::Punct{'!', syntax::Spacing::Alone, span});
-  errors.emplace_back(syntax::Group{syntax::Delimiter::Parenthesis, std::move(body), span});
-  errors.emplace_back(syntax::Punct{';', syntax::Spacing::Alone, span});
+  syntax::quote_into(errors, span, "compile_error ! ( $message ) ;",
+                     {{"message", std::move(message)}});
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 namespace zorbel::attr {
 namespace {
 
-constexpr std::string_view kPathMessage = "expected zorbel attribute to be a string, but found a path";
+constexpr std::string_view kPathMessage =
+    "expected zorbel attribute to be a string, but found a path";
 
 // One option of a section: the key it answers to and the literal to read.
 // In the short form the literal's text is the key.
@@ -128,9 +129,9 @@ void read_section(Record& record, std::string_view trait, const TraitItem& item,
                         ? Option{ident_text(*value.key), value.key->span, *value.literal}
                         : Option{str_value(*value.literal), value.literal->span, *value.literal};
     if (!read_option(record, option, errors)) {
-      report_formatted(errors, option.key_span,
-                       "Unknown attribute `" + option.key + "` for trait `" + std::string(trait) +
-                           "`");
+      report_formatted(
+          errors, option.key_span,
+          "Unknown attribute `" + option.key + "` for trait `" + std::string(trait) + "`");
     }
   }
 }
@@ -186,8 +187,7 @@ bool read_trait(Field& options, std::string_view name, const TraitItem& item,
 // The frame both grammars share: each `zorbel` attribute, each item's shape,
 // then its section. nullopt when an item is malformed.
 template <class Options>
-std::optional<Options> read_attributes(Options options,
-                                       const std::vector<syntax::Attribute>& attrs,
+std::optional<Options> read_attributes(Options options, const std::vector<syntax::Attribute>& attrs,
                                        syntax::TokenStream& errors) {
   for (const syntax::Attribute& attr : attrs) {
     for (const syntax::NestedMeta& nested : zorbel_attribute(attr, errors)) {
@@ -282,9 +282,9 @@ std::optional<OptionValue> ensure_str_lit(const syntax::Path& path, const syntax
   const syntax::Literal* literal = lit.literal();
   if (literal == nullptr || !syntax::is_string_literal(*literal)) {
     std::string name = ident_text(*key);
-    report_formatted(errors, lit.span(),
-                     "expected zorbel " + name + " attribute to be a string: `" + name +
-                         " = \"...\"`");
+    report_formatted(
+        errors, lit.span(),
+        "expected zorbel " + name + " attribute to be a string: `" + name + " = \"...\"`");
     return std::nullopt;
   }
   return OptionValue{key, literal};

@@ -75,9 +75,9 @@ bool parse_boolean_meta_item(const syntax::Literal& literal, bool default_value,
   std::string value = str_value(literal);
   if (value == "true" || value == name) return true;
   if (value == "false") return false;
-  report_formatted(errors, literal.span,
-                   "expected `\"true\"` or `\"false\"` for `" + std::string(name) + "`, got `" +
-                       value + "`");
+  report_formatted(
+      errors, literal.span,
+      "expected `\"true\"` or `\"false\"` for `" + std::string(name) + "`, got `" + value + "`");
   return default_value;
 }
 

@@ -43,15 +43,20 @@ void add(std::string& out, const char* trait, const std::string& options, bool p
 
 std::string describe(const attr::Input& o) {
   std::string out;
-  if (auto& r = o.clone_options) add(out, "Clone", bound_text(r->bounds) + flag_text(r->emit_clone_from, "clone_from"));
+  if (auto& r = o.clone_options)
+    add(out, "Clone", bound_text(r->bounds) + flag_text(r->emit_clone_from, "clone_from"));
   if (auto& r = o.copy_options) add(out, "Copy", bound_text(r->bounds));
-  if (auto& r = o.debug_options) add(out, "Debug", bound_text(r->bounds) + flag_text(r->transparent, "transparent"));
-  if (auto& r = o.default_options) add(out, "Default", bound_text(r->bounds) + flag_text(r->emit_new, "new"));
+  if (auto& r = o.debug_options)
+    add(out, "Debug", bound_text(r->bounds) + flag_text(r->transparent, "transparent"));
+  if (auto& r = o.default_options)
+    add(out, "Default", bound_text(r->bounds) + flag_text(r->emit_new, "new"));
   if (auto& r = o.eq_options) add(out, "Eq", bound_text(r->bounds));
   if (auto& r = o.hash_options) add(out, "Hash", bound_text(r->bounds));
   if (auto& r = o.partial_eq_options) add(out, "PartialEq", bound_text(r->bounds));
-  if (auto& r = o.partial_ord_options) add(out, "PartialOrd", bound_text(r->bounds) + flag_text(r->on_enum, "on_enum"));
-  if (auto& r = o.ord_options) add(out, "Ord", bound_text(r->bounds) + flag_text(r->on_enum, "on_enum"));
+  if (auto& r = o.partial_ord_options)
+    add(out, "PartialOrd", bound_text(r->bounds) + flag_text(r->on_enum, "on_enum"));
+  if (auto& r = o.ord_options)
+    add(out, "Ord", bound_text(r->bounds) + flag_text(r->on_enum, "on_enum"));
   if (o.is_packed) out += out.empty() ? "packed" : " packed";
   return out;
 }
@@ -62,14 +67,21 @@ std::string describe(const attr::Field& o) {
   add(out, "Clone", bound_text(c.bounds) + path_text(c.clone_fn, "clone_with"), false);
   add(out, "Copy", bound_text(o.copy_bounds), false);
   auto& d = o.debug_options;
-  add(out, "Debug", bound_text(d.bounds) + path_text(d.format_fn, "format_with") + flag_text(d.ignore, "ignore"), false);
+  add(out, "Debug",
+      bound_text(d.bounds) + path_text(d.format_fn, "format_with") + flag_text(d.ignore, "ignore"),
+      false);
   auto& v = o.default_options;
-  add(out, "Default", bound_text(v.bounds) + (v.value ? " value=(" + syntax::to_string(*v.value) + ")" : ""), false);
+  add(out, "Default",
+      bound_text(v.bounds) + (v.value ? " value=(" + syntax::to_string(*v.value) + ")" : ""),
+      false);
   add(out, "Eq", bound_text(o.eq_bounds), false);
   auto& h = o.hash_options;
-  add(out, "Hash", bound_text(h.bounds) + path_text(h.hash_fn, "hash_with") + flag_text(h.ignore, "ignore"), false);
+  add(out, "Hash",
+      bound_text(h.bounds) + path_text(h.hash_fn, "hash_with") + flag_text(h.ignore, "ignore"),
+      false);
   auto compared = [](const auto& r) {
-    return bound_text(r.bounds) + path_text(r.compare_fn, "compare_with") + flag_text(r.ignore, "ignore");
+    return bound_text(r.bounds) + path_text(r.compare_fn, "compare_with") +
+           flag_text(r.ignore, "ignore");
   };
   add(out, "PartialEq", compared(o.partial_eq_options), false);
   add(out, "PartialOrd", compared(o.partial_ord_options), false);
@@ -142,11 +154,14 @@ TEST(AttrInput, OptionsAccumulateAndOverride) {
   const std::vector<Case> cases = {
       {"#[zorbel(Debug)] struct S;", "Debug", {}},
       {"struct S;", "", {}},
-      {R"(#[zorbel(Debug)] #[zorbel(Debug(bound = "T: X"))] struct S;)", "Debug(bound=(T : X))", {}},
+      {R"(#[zorbel(Debug)] #[zorbel(Debug(bound = "T: X"))] struct S;)",
+       "Debug(bound=(T : X))",
+       {}},
       {R"(#[zorbel(Debug(bound = "T: A", bound = "T: B"))] struct S;)", "Debug(bound=(T : B))", {}},
       {R"(#[zorbel(Debug(bound = ""))] struct S;)", "Debug(bound=())", {}},
       {R"(#[zorbel(Debug(bound = "T: A, 'a: 'b + 'c, for<'x> &'x U: V,"))] struct S;)",
-       "Debug(bound=(T : A, 'a : 'b + 'c, for < 'x > & 'x U : V))", {}},
+       "Debug(bound=(T : A, 'a : 'b + 'c, for < 'x > & 'x U : V))",
+       {}},
       {R"(#[zorbel(Debug(bound = r"T: X"))] struct S;)", "Debug(bound=(T : X))", {}},
       {R"(#[zorbel(Debug(transparent = "true", transparent = "false"))] struct S;)", "Debug", {}},
       {R"(#[zorbel(Debug(transparent = "transparent"))] struct S;)", "Debug(transparent)", {}},
@@ -171,15 +186,18 @@ TEST(AttrInput, OptionsAccumulateAndOverride) {
        "Ord(on_enum)",
        {}},
       // A bound that fails clears what an earlier one had set.
-      {R"(#[zorbel(Debug(bound = "T: A", bound = "T"))] struct S;)", "Debug",
+      {R"(#[zorbel(Debug(bound = "T: A", bound = "T"))] struct S;)",
+       "Debug",
        {formatted_at("could not parse string literal: unexpected end of input, expected `:`",
                      R"("T")"),
         fixed_at(kBadBound, R"("T")")}},
-      {R"(#[zorbel(Debug = "bound")] struct S;)", "Debug",
+      {R"(#[zorbel(Debug = "bound")] struct S;)",
+       "Debug",
        {formatted_at("could not parse string literal: unexpected end of input, expected `:`",
                      R"("bound")"),
         fixed_at(kBadBound, R"("bound")")}},
-      {R"(#[zorbel(Debug(transparent = "1"))] struct S;)", "Debug(transparent)",
+      {R"(#[zorbel(Debug(transparent = "1"))] struct S;)",
+       "Debug(transparent)",
        {formatted_at(R"(expected `"true"` or `"false"` for `transparent`, got `1`)", R"("1")")}},
   };
   for (const Case& c : cases) check(c, read_type);
@@ -187,14 +205,18 @@ TEST(AttrInput, OptionsAccumulateAndOverride) {
 
 TEST(AttrInput, UnknownNamesAndKeysAreSkipped) {
   const std::vector<Case> cases = {
-      {"#[zorbel(Display, Debug)] struct S;", "Debug",
+      {"#[zorbel(Display, Debug)] struct S;",
+       "Debug",
        {formatted_at("deriving `Display` is not supported by zorbel", "Display")}},
-      {R"(#[zorbel(debug(bound = "x"), Zorbel = "x")] struct S;)", "",
+      {R"(#[zorbel(debug(bound = "x"), Zorbel = "x")] struct S;)",
+       "",
        {formatted_at("deriving `debug` is not supported by zorbel", "debug"),
         formatted_at("deriving `Zorbel` is not supported by zorbel", "Zorbel")}},
-      {R"(#[zorbel(Debug(new = "true"))] struct S;)", "Debug",
+      {R"(#[zorbel(Debug(new = "true"))] struct S;)",
+       "Debug",
        {formatted_at("Unknown attribute `new` for trait `Debug`", "new")}},
-      {R"(#[zorbel(Debug = "new")] struct S;)", "Debug",
+      {R"(#[zorbel(Debug = "new")] struct S;)",
+       "Debug",
        {formatted_at("Unknown attribute `new` for trait `Debug`", R"("new")")}},
       // Field-level keys are unknown on the type; each section names itself.
       {R"(#[zorbel(Clone(k = ""), Copy(k = ""), Debug(ignore = "true"), Default(value = "1"),
@@ -211,15 +233,18 @@ TEST(AttrInput, UnknownNamesAndKeysAreSkipped) {
         formatted_at("Unknown attribute `k` for trait `PartialOrd`", "k", 3),
         formatted_at("Unknown attribute `k` for trait `Ord`", "k", 4)}},
       // A record whose every option was rejected still requests its trait.
-      {R"(#[zorbel(Hash(a = "1", b = "2"))] struct S;)", "Hash",
+      {R"(#[zorbel(Hash(a = "1", b = "2"))] struct S;)",
+       "Hash",
        {formatted_at("Unknown attribute `a` for trait `Hash`", "a"),
         formatted_at("Unknown attribute `b` for trait `Hash`", "b")}},
       // Other attributes, and forms of `zorbel` without a list, read nothing.
-      {R"(#[Zorbel(Debug)] #[a::zorbel(Debug)] #[zorbel::x(Debug)] #[doc = "x"] struct S;)", "",
+      {R"(#[Zorbel(Debug)] #[a::zorbel(Debug)] #[zorbel::x(Debug)] #[doc = "x"] struct S;)",
+       "",
        {}},
       {R"(#[zorbel] #[zorbel = "Debug"] #[zorbel()] struct S;)", "", {}},
       // An attribute that does not read as a meta item is skipped whole.
-      {"#[zorbel(Debug +)] #[zorbel(Clone)] struct S;", "Clone",
+      {"#[zorbel(Debug +)] #[zorbel(Clone)] struct S;",
+       "Clone",
        {formatted_at("invalid attribute: expected `,`", "+")}},
   };
   for (const Case& c : cases) check(c, read_type);
@@ -228,24 +253,33 @@ TEST(AttrInput, UnknownNamesAndKeysAreSkipped) {
 TEST(AttrInput, MalformedItemsStopTheReading) {
   const std::string kNotStr = R"(attribute to be a string: `)";
   const std::vector<Case> cases = {
-      {R"(#[zorbel(Debug(transparent))] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug(transparent))] struct S;)",
+       "FAIL",
        {fixed_at("expected named value", "transparent")}},
-      {R"(#[zorbel(Debug(bound(x)))] struct S;)", "FAIL", {fixed_at("expected named value", "bound")}},
+      {R"(#[zorbel(Debug(bound(x)))] struct S;)",
+       "FAIL",
+       {fixed_at("expected named value", "bound")}},
       {R"(#[zorbel(Debug("x"))] struct S;)", "FAIL", {fixed_at("expected named value", R"("x")")}},
-      {R"(#[zorbel(Debug(bound = 1))] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug(bound = 1))] struct S;)",
+       "FAIL",
        {formatted_at(R"(expected zorbel bound attribute to be a string: `bound = "..."`)", "1")}},
-      {R"(#[zorbel(Debug = 1)] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug = 1)] struct S;)",
+       "FAIL",
        {formatted_at(R"(expected zorbel Debug attribute to be a string: `Debug = "..."`)", "1")}},
-      {R"(#[zorbel(Display = 1)] struct S;)", "FAIL",
+      {R"(#[zorbel(Display = 1)] struct S;)",
+       "FAIL",
        {formatted_at(R"(expected zorbel Display attribute to be a string: `Display = "..."`)",
                      "1")}},
-      {R"(#[zorbel(Debug(bound = b"x"), Debug(bound = true))] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug(bound = b"x"), Debug(bound = true))] struct S;)",
+       "FAIL",
        {formatted_at(R"(expected zorbel bound attribute to be a string: `bound = "..."`)",
                      R"(b"x")")}},
-      {R"(#[zorbel(Debug(bound = true))] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug(bound = true))] struct S;)",
+       "FAIL",
        {formatted_at(R"(expected zorbel bound attribute to be a string: `bound = "..."`)",
                      "true")}},
-      {R"(#[zorbel("Debug")] struct S;)", "FAIL",
+      {R"(#[zorbel("Debug")] struct S;)",
+       "FAIL",
        {fixed_at("expected meta-item but found literal", R"("Debug")")}},
       // The path of an item, of a list, of a key and of a short form.
       {"#[zorbel(a::Debug)] struct S;", "FAIL", {fixed_at(kPath, "a")}},
@@ -255,9 +289,11 @@ TEST(AttrInput, MalformedItemsStopTheReading) {
       // Values are looked at before the list's own path, and the first bad
       // value ends the item.
       {R"(#[zorbel(a::Debug(x))] struct S;)", "FAIL", {fixed_at("expected named value", "x")}},
-      {R"(#[zorbel(Debug(x, bound = 1))] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug(x, bound = 1))] struct S;)",
+       "FAIL",
        {fixed_at("expected named value", "x")}},
-      {R"(#[zorbel(Debug(bound = 1, x))] struct S;)", "FAIL",
+      {R"(#[zorbel(Debug(bound = 1, x))] struct S;)",
+       "FAIL",
        {formatted_at(R"(expected zorbel bound attribute to be a string: `bound = "..."`)", "1")}},
       // Earlier diagnostics stay; later items and attributes are not read.
       {R"(#[zorbel(Display, Debug(bound = "T"), Debug(x), Other)] #[zorbel(Nope)] struct S;)",
@@ -280,7 +316,8 @@ TEST(AttrInput, PackedRepresentation) {
       {R"(#[repr] #[repr = "packed"] #[repr("packed")] #[repr(a::packed)] struct S;)", "", {}},
       {"#[repr(packed +)] #[a::repr(packed)] #[Repr(packed)] struct S;", "", {}},
       // The scan does not depend on the zorbel reading succeeding first.
-      {R"(#[zorbel(Display)] #[repr(packed)] struct S;)", "packed",
+      {R"(#[zorbel(Display)] #[repr(packed)] struct S;)",
+       "packed",
        {formatted_at("deriving `Display` is not supported by zorbel", "Display")}},
   };
   for (const Case& c : cases) check(c, read_type);
@@ -306,30 +343,36 @@ TEST(AttrField, Options) {
        {}},
       {R"(struct S { #[zorbel(Debug = "ignore", Hash = "hash_with")] #[zorbel(Default = "value")]
                      a: u8 })",
-       "Debug(ignore) Default(value=(value)) Hash(hash_with=hash_with)", {}},
+       "Debug(ignore) Default(value=(value)) Hash(hash_with=hash_with)",
+       {}},
       {R"(struct S { #[zorbel(Default(value = ""))] a: u8 })", "Default(value=())", {}},
       {R"(struct S { #[zorbel(Debug(ignore = "true"), Debug(ignore = "false"))] a: u8 })", "", {}},
       // A value that does not parse clears the earlier one.
       {R"(struct S { #[zorbel(Hash(hash_with = "hash"))] #[zorbel(Hash(hash_with = "1 +"))] a: u8 })",
        "",
        {formatted_at("could not parse string literal: expected identifier", R"("1 +")")}},
-      {R"(struct S { #[zorbel(Debug(format_with = "a b"))] a: u8 })", "",
+      {R"(struct S { #[zorbel(Debug(format_with = "a b"))] a: u8 })",
+       "",
        {formatted_at("could not parse string literal: unexpected token", R"("a b")")}},
-      {R"(struct S { #[zorbel(Default(value = "\"x"))] a: u8 })", "",
+      {R"(struct S { #[zorbel(Default(value = "\"x"))] a: u8 })",
+       "",
        {formatted_at("could not parse string literal: unterminated double quote string",
                      R"("\"x")")}},
       {R"(struct S { #[zorbel(Copy(bound = "T: Copy", ignore = "true"))] a: u8 })",
-       "Copy(bound=(T : Copy))", {formatted_at("Unknown attribute `ignore` for trait `Copy`", "ignore")}},
+       "Copy(bound=(T : Copy))",
+       {formatted_at("Unknown attribute `ignore` for trait `Copy`", "ignore")}},
       // Type-level keys are unknown on a field.
       {R"(struct S { #[zorbel(Debug(transparent = "true"), Clone = "clone_from", Eq(x = ""))] a: u8 })",
        "",
        {formatted_at("Unknown attribute `transparent` for trait `Debug`", "transparent"),
         formatted_at("Unknown attribute `clone_from` for trait `Clone`", R"("clone_from")"),
         formatted_at("Unknown attribute `x` for trait `Eq`", "x")}},
-      {R"(struct S { #[zorbel(Hash(ignore = "yes"), Display)] a: u8 })", "Hash(ignore)",
+      {R"(struct S { #[zorbel(Hash(ignore = "yes"), Display)] a: u8 })",
+       "Hash(ignore)",
        {formatted_at(R"(expected `"true"` or `"false"` for `ignore`, got `yes`)", R"("yes")"),
         formatted_at("deriving `Display` is not supported by zorbel", "Display")}},
-      {R"(struct S { #[zorbel(Hash(ignore = "true"))] #[zorbel(Debug = 1)] a: u8 })", "FAIL",
+      {R"(struct S { #[zorbel(Hash(ignore = "true"))] #[zorbel(Debug = 1)] a: u8 })",
+       "FAIL",
        {formatted_at(R"(expected zorbel Debug attribute to be a string: `Debug = "..."`)", "1")}},
   };
   for (const Case& c : cases) check(c, read_first_field);
@@ -389,8 +432,8 @@ TEST(AttrAccessors, AbsentEmptyAndGiven) {
               b->ord_bound() == nullptr);
   EXPECT_TRUE(b->clone_with() == nullptr && b->debug_format_with() == nullptr &&
               b->default_value() == nullptr && b->hash_with() == nullptr &&
-              b->partial_eq_compare_with() == nullptr &&
-              b->partial_ord_compare_with() == nullptr && b->ord_compare_with() == nullptr);
+              b->partial_eq_compare_with() == nullptr && b->partial_ord_compare_with() == nullptr &&
+              b->ord_compare_with() == nullptr);
   EXPECT_FALSE(b->ignore_debug() || b->ignore_hash() || b->ignore_partial_eq() ||
                b->ignore_partial_ord() || b->ignore_ord());
   EXPECT_TRUE(errors.empty());

@@ -126,8 +126,8 @@ inline std::vector<Diagnostic> diagnostics(const syntax::TokenStream& errors) {
     }
     if (bang->span != name->span) return bad("`!` not at the span of `compile_error`");
     const syntax::Literal& literal = *group->stream[0].literal();
-    Diagnostic d{syntax::string_value(literal).value_or("<not a string>"), name->span,
-                 literal.span, group->span, group->delimiter == syntax::Delimiter::Parenthesis};
+    Diagnostic d{syntax::string_value(literal).value_or("<not a string>"), name->span, literal.span,
+                 group->span, group->delimiter == syntax::Delimiter::Parenthesis};
     i += 3;
     if (d.attribute_form) {
       if (i >= errors.size() || !errors[i].is_punct(';') || errors[i].span() != d.span) {
