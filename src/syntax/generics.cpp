@@ -1,0 +1,130 @@
+// Extending generics and splitting them into the pieces of an impl header.
+#include "syntax/generics.h"
+
+#include <utility>
+#include <variant>
+
+#include "syntax/fault.h"
+#include "syntax/print.h"
+
+namespace zorbel::syntax {
+
+namespace {
+
+Punct alone(char ch) { return Punct{ch, Spacing::Alone, Span::call_site()}; }
+
+bool is_lifetime(const GenericParam &param) { return std::holds_alternative<LifetimeParam>(param); }
+
+// `write` of each parameter, lifetimes first, between `<` and `>` with one
+// comma between two; nothing when there is no parameter. The brackets keep
+// the definition's spans where it wrote them.
+template <class Write>
+TokenStream bracketed(const Generics &generics, Write write) {
+  TokenStream out;
+  if (generics.params.empty()) return out;
+  out.emplace_back(generics.lt.value_or(alone('<')));
+  bool first = true;
+  auto one = [&](const GenericParam &param) {
+    if (!first) out.emplace_back(alone(','));
+    first = false;
+    write(param, out);
+  };
+  for (const GenericParam &param : generics.params)
+    if (is_lifetime(param)) one(param);
+  for (const GenericParam &param : generics.params)
+    if (!is_lifetime(param)) one(param);
+  out.emplace_back(generics.gt.value_or(alone('>')));
+  return out;
+}
+
+// A parameter as an impl declares it: bounds kept, default left out.
+void impl_param(const GenericParam &param, TokenStream &out) {
+  if (const auto *lifetime = std::get_if<LifetimeParam>(&param)) {
+    to_tokens(*lifetime, out);
+  } else if (const auto *type = std::get_if<TypeParam>(&param)) {
+    for (const Attribute &attr : type->attrs) to_tokens(attr, out);
+    out.emplace_back(type->ident);
+    if (type->colon) out.emplace_back(*type->colon);
+    to_tokens(type->bounds, out);
+  } else {
+    const auto &konst = std::get<ConstParam>(param);
+    for (const Attribute &attr : konst.attrs) to_tokens(attr, out);
+    out.emplace_back(konst.const_token);
+    out.emplace_back(konst.ident);
+    out.emplace_back(konst.colon);
+    to_tokens(konst.ty, out);
+  }
+}
+
+// A parameter as an argument names it.
+void ty_arg(const GenericParam &param, TokenStream &out) {
+  if (const auto *lifetime = std::get_if<LifetimeParam>(&param)) {
+    to_tokens(lifetime->lifetime, out);
+  } else if (const auto *type = std::get_if<TypeParam>(&param)) {
+    out.emplace_back(type->ident);
+  } else {
+    out.emplace_back(std::get<ConstParam>(param).ident);
+  }
+}
+
+}  // namespace
+
+WhereClause &make_where_clause(Generics &generics) {
+  if (!generics.where_clause) generics.where_clause.emplace();
+  return *generics.where_clause;
+}
+
+void push_where_predicate(Generics &generics, WherePredicate predicate) {
+  make_where_clause(generics).predicates.push(std::move(predicate));
+}
+
+void push_generic_param(Generics &generics, GenericParam param) {
+  generics.params.push(std::move(param));
+}
+
+void replace_last_lifetime(Generics &generics, Lifetime lifetime) {
+  auto &pairs = generics.params.pairs();
+  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+    if (auto *param = std::get_if<LifetimeParam>(&it->value)) {
+      param->lifetime = std::move(lifetime);
+      return;
+    }
+  }
+  fault("replace_last_lifetime: the generics have no lifetime parameter");
+}
+
+std::vector<const TypeParam *> type_params(const Generics &generics) {
+  std::vector<const TypeParam *> out;
+  for (const GenericParam &param : generics.params)
+    if (const auto *type = std::get_if<TypeParam>(&param)) out.push_back(type);
+  return out;
+}
+
+TokenStream impl_generics_tokens(const Generics &generics) {
+  return bracketed(generics, impl_param);
+}
+
+TokenStream ty_generics_tokens(const Generics &generics) { return bracketed(generics, ty_arg); }
+
+TokenStream turbofish_tokens(const Generics &generics) {
+  TokenStream args = ty_generics_tokens(generics);
+  if (args.empty()) return args;
+  TokenStream out;
+  out.reserve(args.size() + 2);
+  push_punct(out, "::");
+  extend(out, std::move(args));
+  return out;
+}
+
+TokenStream where_clause_tokens(const Generics &generics) {
+  TokenStream out;
+  if (generics.where_clause) to_tokens(*generics.where_clause, out);
+  return out;
+}
+
+SplitGenerics split_for_impl(const Generics &generics) {
+  return SplitGenerics{impl_generics_tokens(generics), ty_generics_tokens(generics),
+                       where_clause_tokens(generics)};
+}
+
+}  // namespace zorbel::syntax
