@@ -27,12 +27,14 @@ const ACCEPTED: &[(&str, &str)] = diffs![
     "'a 'static '_ 'abc: loop { break 'abc; }",
     "&'a T <'a, 'b: 'a> 'a' '\\''",
     "T: 'a + ?Sized",
+    "'r#a &'r#a T 'a'b",
     // punctuation and its spacing
     "a+=b a + = b a+ =b",
     "::std::fmt x->y => == != <= >= && || << >>= ..= ... ..",
     "^ ~ @ $ # ? ; , . : ! % * / & | - + < > =",
     "#![inner] #[outer] a:: <b> - -1 &&&x !x",
     "a.b.0 x.0.1 x.0 .1 1.foo 1..2 1.0..2.0 1. ",
+    "1.e5 1.0.0 0xe+1 ## #\"a\" r#a#",
     "+'a ?'x' -'b",
     // numbers
     "0 123 1_000 0x1F 0o17 0b1010 0xffu8 1i128 1usize 1_u32 0x_1 123abc",
@@ -53,6 +55,7 @@ const ACCEPTED: &[(&str, &str)] = diffs![
     "/// with \"quotes\", a \\ backslash, a\ttab and é",
     "//// four slashes is a plain comment\n/*** three stars too */ /**/ x",
     "// plain\nx /* block /* nested */ */ y",
+    "#!/bin/sh\nx",
     "/**\n * multi-line\n */ x",
     // groups
     "() [] {} (a [b {c}] d) ((((x))))",
@@ -60,6 +63,7 @@ const ACCEPTED: &[(&str, &str)] = diffs![
     "#[derive(Clone)] struct S<T> where T: Copy { x: [T; 3] }",
     // whitespace
     " \t\n\r\n a \u{200E} b \u{2028} c",
+    "\"a\r\nb\" r#\"a\r\nb\"# /// doc\r\nx",
 ];
 
 /// Refused by both; the compiler refuses with an error, so each text is
@@ -97,6 +101,7 @@ const REFUSED: &[(&str, &str)] = refusals![
     "0x",
     "foo\"bar\"",
     "x\u{0}",
+    "x\u{FEFF}y",
 ];
 
 #[test]
