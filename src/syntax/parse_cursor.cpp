@@ -17,7 +17,21 @@ constexpr std::array<std::string_view, 52> kKeywords = {
     "typeof", "unsafe", "unsized", "use", "virtual", "where", "while", "yield",
 };
 
-std::string describe(std::string_view what) { return "expected " + std::string(what); }
+// Messages are built by appending: GCC 12 warns falsely (-Wrestrict) on
+// `"literal" + std::string` at -O2.
+std::string describe(std::string_view prefix, std::string_view what) {
+  std::string message(prefix);
+  message += "expected ";
+  message += what;
+  return message;
+}
+
+std::string too_deep_message() {
+  std::string message = "nesting deeper than ";
+  message += std::to_string(max_nesting_depth);
+  message += " levels";
+  return message;
+}
 
 // The first group in `tree`, `budget` levels down or deeper, or nullptr.
 const TokenTree* too_deep(const TokenTree& tree, std::size_t budget) {
@@ -80,12 +94,20 @@ bool Parser::peek_literal(std::size_t n) const {
 }
 
 Result<Punct> Parser::expect_punct(char ch) {
-  if (!peek_punct(ch)) return error_expected(std::string("`") + ch + "`");
+  if (!peek_punct(ch)) {
+    const char what[] = {'`', ch, '`', '\0'};
+    return error_expected(what);
+  }
   return *next().punct();
 }
 
 Result<Ident> Parser::expect_keyword(std::string_view text) {
-  if (!peek_keyword(text)) return error_expected("`" + std::string(text) + "`");
+  if (!peek_keyword(text)) {
+    std::string what = "`";
+    what += text;
+    what += '`';
+    return error_expected(what);
+  }
   return *next().ident();
 }
 
@@ -110,8 +132,8 @@ Result<void> Parser::expect_end() const {
 }
 
 Error Parser::error_expected(std::string_view what) const {
-  if (eof()) return Error(end_span_, "unexpected end of input, " + describe(what));
-  return Error(pos_->span(), describe(what));
+  if (eof()) return Error(end_span_, describe("unexpected end of input, ", what));
+  return Error(pos_->span(), describe("", what));
 }
 
 Error Parser::error_unexpected() const {
@@ -121,8 +143,7 @@ Error Parser::error_unexpected() const {
 
 Result<DepthGuard> Parser::nest() {
   if (state_->depth >= max_nesting_depth) {
-    return Error(span_here(), "nesting deeper than " + std::to_string(max_nesting_depth) +
-                                  " levels");
+    return Error(span_here(), too_deep_message());
   }
   ++state_->depth;
   return DepthGuard(state_);
@@ -131,8 +152,7 @@ Result<DepthGuard> Parser::nest() {
 Result<void> Parser::check_depth(const TokenTree& tree) const {
   std::size_t budget = max_nesting_depth > state_->depth ? max_nesting_depth - state_->depth : 0;
   if (const TokenTree* deep = too_deep(tree, budget)) {
-    return Error(deep->span(), "nesting deeper than " + std::to_string(max_nesting_depth) +
-                                   " levels");
+    return Error(deep->span(), too_deep_message());
   }
   return {};
 }

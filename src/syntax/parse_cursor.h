@@ -118,7 +118,12 @@ class Parser {
 
 template <std::size_t N>
 Result<std::array<Punct, N>> Parser::expect_op(std::string_view op) {
-  if (!peek_op(op)) return error_expected("`" + std::string(op) + "`");
+  if (!peek_op(op)) {
+    std::string what = "`";
+    what += op;
+    what += '`';
+    return error_expected(what);
+  }
   std::array<Punct, N> puncts;
   for (Punct& p : puncts) p = *next().punct();
   return puncts;

@@ -156,7 +156,12 @@ Result<void> walk_comma_list(Parser inner, Expr& sink, char close) {
   while (!inner.eof()) {
     ZORBEL_RETURN_IF_ERROR(walk_expr(inner, sink, StructLiterals::Allowed));
     if (inner.eof()) break;
-    if (!inner.peek_punct(',')) return inner.error_expected(std::string("`,` or `") + close + "`");
+    if (!inner.peek_punct(',')) {
+      std::string what = "`,` or `";
+      what += close;
+      what += '`';
+      return inner.error_expected(what);
+    }
     inner.advance();
   }
   return {};
