@@ -10,15 +10,15 @@ namespace zorbel::bound {
 
 namespace {
 
-bool is_phantom_type(const syntax::Type &ty) {
-  const auto *path = ty.as<syntax::TypePath>();
+bool is_phantom_type(const syntax::Type& ty) {
+  const auto* path = ty.as<syntax::TypePath>();
   return path != nullptr && is_phantom_data(path->path);
 }
 
 // `param : trait_path`, the colon alone at the call site: joint, it would
 // read as `::` with the trait path's leading colons.
-syntax::WherePredicate inferred_predicate(const syntax::Ident &param,
-                                          const syntax::Path &trait_path) {
+syntax::WherePredicate inferred_predicate(const syntax::Ident& param,
+                                          const syntax::Path& trait_path) {
   syntax::Path bounded;
   bounded.segments.push(syntax::PathSegment{param, {}});
   syntax::PredicateType predicate{
@@ -32,10 +32,10 @@ syntax::WherePredicate inferred_predicate(const syntax::Ident &param,
 
 }  // namespace
 
-syntax::Generics without_defaults(const syntax::Generics &generics) {
+syntax::Generics without_defaults(const syntax::Generics& generics) {
   syntax::Generics copy = generics;
-  for (syntax::GenericParam &param : copy.params) {
-    if (auto *type = std::get_if<syntax::TypeParam>(&param)) {
+  for (syntax::GenericParam& param : copy.params) {
+    if (auto* type = std::get_if<syntax::TypeParam>(&param)) {
       type->eq.reset();
       type->default_.reset();
     }
@@ -43,58 +43,58 @@ syntax::Generics without_defaults(const syntax::Generics &generics) {
   return copy;
 }
 
-syntax::Generics with_where_predicates_from_fields(const ast::Input &item,
-                                                   const syntax::Generics &generics,
-                                                   const FieldBound &field_bound) {
+syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
+                                                   const syntax::Generics& generics,
+                                                   const FieldBound& field_bound) {
   syntax::Generics copy = generics;
   syntax::make_where_clause(copy);
-  for (const ast::Field *field : item.body.all_fields()) {
+  for (const ast::Field* field : item.body.all_fields()) {
     if (attr::Bounds predicates = field_bound(field->attrs))
-      for (const syntax::WherePredicate &predicate : *predicates)
+      for (const syntax::WherePredicate& predicate : *predicates)
         syntax::push_where_predicate(copy, predicate);
   }
   return copy;
 }
 
-syntax::Generics with_where_predicates(const syntax::Generics &generics,
-                                       const std::vector<syntax::WherePredicate> &predicates) {
+syntax::Generics with_where_predicates(const syntax::Generics& generics,
+                                       const std::vector<syntax::WherePredicate>& predicates) {
   syntax::Generics copy = generics;
   syntax::make_where_clause(copy);
-  for (const syntax::WherePredicate &predicate : predicates)
+  for (const syntax::WherePredicate& predicate : predicates)
     syntax::push_where_predicate(copy, predicate);
   return copy;
 }
 
-syntax::Generics with_bound(const ast::Input &item, const syntax::Generics &generics,
-                            const NeedsBound &needs_bound, const syntax::Path &trait_path) {
+syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
+                            const NeedsBound& needs_bound, const syntax::Path& trait_path) {
   FindTyParams visitor(generics);
-  for (const ast::Field *field : item.body.all_fields()) {
+  for (const ast::Field* field : item.body.all_fields()) {
     if (is_phantom_type(*field->ty) || !needs_bound(field->attrs)) continue;
     visitor.visit_type(*field->ty);
   }
 
   syntax::Generics copy = generics;
   syntax::make_where_clause(copy);
-  for (const syntax::TypeParam *param : syntax::type_params(generics)) {
+  for (const syntax::TypeParam* param : syntax::type_params(generics)) {
     if (visitor.used_type_params.count(param->ident.text) != 0)
       syntax::push_where_predicate(copy, inferred_predicate(param->ident, trait_path));
   }
   return copy;
 }
 
-bool is_phantom_data(const syntax::Path &path) {
+bool is_phantom_data(const syntax::Path& path) {
   return !path.segments.empty() && path.segments.back().ident.text == "PhantomData";
 }
 
-FindTyParams::FindTyParams(const syntax::Generics &generics) {
-  for (const syntax::TypeParam *param : syntax::type_params(generics))
+FindTyParams::FindTyParams(const syntax::Generics& generics) {
+  for (const syntax::TypeParam* param : syntax::type_params(generics))
     all_type_params.insert(param->ident.text);
 }
 
-void FindTyParams::visit_path(const syntax::Path &path) {
+void FindTyParams::visit_path(const syntax::Path& path) {
   if (is_phantom_data(path)) return;
   if (!path.leading_colon && path.segments.size() == 1) {
-    const std::string &name = path.segments.front().ident.text;
+    const std::string& name = path.segments.front().ident.text;
     if (all_type_params.count(name) != 0) used_type_params.insert(name);
   }
   walk_path(path);

@@ -18,9 +18,9 @@ namespace zorbel::bound {
 // What a generator tells the inference: whether a field's type is scanned,
 // and the field's and the type's `bound` list for its trait (nullptr when
 // not given).
-using NeedsBound = std::function<bool(const attr::Field &)>;
-using FieldBound = std::function<attr::Bounds(const attr::Field &)>;
-using InputBound = std::function<attr::Bounds(const attr::Input &)>;
+using NeedsBound = std::function<bool(const attr::Field&)>;
+using FieldBound = std::function<attr::Bounds(const attr::Field&)>;
+using InputBound = std::function<attr::Bounds(const attr::Input&)>;
 
 // Each operation returns a new value and leaves its argument alone. Those
 // that append predicates first give the copy a where clause (`where` at the
@@ -28,29 +28,29 @@ using InputBound = std::function<attr::Bounds(const attr::Input &)>;
 
 // A copy whose type parameters have no default; lifetime and const
 // parameters are kept as they are, a const default included.
-syntax::Generics without_defaults(const syntax::Generics &generics);
+syntax::Generics without_defaults(const syntax::Generics& generics);
 
 // A copy with the predicates of every field's `field_bound`, in field order
 // (all_fields), each list in its order; a field the trait ignores still
 // gives its own, and equal predicates are not merged.
-syntax::Generics with_where_predicates_from_fields(const ast::Input &item,
-                                                   const syntax::Generics &generics,
-                                                   const FieldBound &field_bound);
+syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
+                                                   const syntax::Generics& generics,
+                                                   const FieldBound& field_bound);
 
 // A copy with `predicates` appended in order.
-syntax::Generics with_where_predicates(const syntax::Generics &generics,
-                                       const std::vector<syntax::WherePredicate> &predicates);
+syntax::Generics with_where_predicates(const syntax::Generics& generics,
+                                       const std::vector<syntax::WherePredicate>& predicates);
 
 // A copy with `T : trait_path` appended for each type parameter T, in
 // declaration order, that occurs in the type of a field that `needs_bound`
 // picks and whose type is not a PhantomData path.
-syntax::Generics with_bound(const ast::Input &item, const syntax::Generics &generics,
-                            const NeedsBound &needs_bound, const syntax::Path &trait_path);
+syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
+                            const NeedsBound& needs_bound, const syntax::Path& trait_path);
 
 // The last segment is named `PhantomData`, whatever comes before it or in
 // its arguments. `marker::PhantomData<T>` is one; `PhantomData::<T>::new` is
 // not (a path without segments neither).
-bool is_phantom_data(const syntax::Path &path);
+bool is_phantom_data(const syntax::Path& path);
 
 // Collects the type parameters that the walked types use. A use is a path of
 // one segment, without a leading `::`, named like a parameter (`T`, `T<X>`);
@@ -58,12 +58,12 @@ bool is_phantom_data(const syntax::Path &path);
 // Names are compared by text; the sets serve membership only.
 class FindTyParams : public syntax::TypeVisitor {
  public:
-  explicit FindTyParams(const syntax::Generics &generics);
+  explicit FindTyParams(const syntax::Generics& generics);
 
   std::unordered_set<std::string> all_type_params;
   std::unordered_set<std::string> used_type_params;
 
-  void visit_path(const syntax::Path &path) override;
+  void visit_path(const syntax::Path& path) override;
 };
 
 }  // namespace zorbel::bound

@@ -5,10 +5,10 @@
 
 namespace zorbel::utils {
 
-syntax::Generics build_impl_generics(const ast::Input &item, const syntax::Path &trait_path,
-                                     const bound::NeedsBound &needs_bound,
-                                     const bound::FieldBound &field_bound,
-                                     const bound::InputBound &input_bound) {
+syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path& trait_path,
+                                     const bound::NeedsBound& needs_bound,
+                                     const bound::FieldBound& field_bound,
+                                     const bound::InputBound& input_bound) {
   syntax::Generics generics = bound::without_defaults(*item.generics);
   generics = bound::with_where_predicates_from_fields(item, generics, field_bound);
   if (attr::Bounds given = input_bound(item.attrs))
@@ -16,12 +16,12 @@ syntax::Generics build_impl_generics(const ast::Input &item, const syntax::Path 
   return bound::with_bound(item, generics, needs_bound, trait_path);
 }
 
-syntax::Ident hygienic_type_parameter(const ast::Input &item, std::string_view base) {
+syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view base) {
   std::string text(base);
   // A raw parameter `r#type` adds `type`, without its `r#`: the identifier
   // stays one plain identifier, and since `r#type` and `type` name the same
   // parameter, it still contains every name and equals none.
-  for (const syntax::TypeParam *param : syntax::type_params(*item.generics))
+  for (const syntax::TypeParam* param : syntax::type_params(*item.generics))
     text += param->ident.text;
   return syntax::make_ident(text);
 }

@@ -18,15 +18,15 @@ namespace zorbel::utils {
 // type's `bound` predicates (when given, even empty) or `T : trait_path` for
 // each type parameter T used by a field that `needs_bound` picks. The result
 // always has a where clause, which prints nothing while it has no predicate.
-syntax::Generics build_impl_generics(const ast::Input &item, const syntax::Path &trait_path,
-                                     const bound::NeedsBound &needs_bound,
-                                     const bound::FieldBound &field_bound,
-                                     const bound::InputBound &input_bound);
+syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path& trait_path,
+                                     const bound::NeedsBound& needs_bound,
+                                     const bound::FieldBound& field_bound,
+                                     const bound::InputBound& input_bound);
 
 // `base` followed by the name of every type parameter of the definition, in
 // declaration order, as one identifier at the call site: `__H` for `S`,
 // `__HKeyValue` for `S<'a, Key, const N: usize, Value>`. It holds every name
 // and more, so it equals none of them.
-syntax::Ident hygienic_type_parameter(const ast::Input &item, std::string_view base);
+syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view base);
 
 }  // namespace zorbel::utils

@@ -6,9 +6,9 @@
 
 namespace zorbel::syntax {
 
-void TypeVisitor::visit_type(const Type &ty) {
+void TypeVisitor::visit_type(const Type& ty) {
   std::visit(
-      [&](const auto &node) {
+      [&](const auto& node) {
         using K = std::decay_t<decltype(node)>;
         if constexpr (std::is_same_v<K, TypePath>) {
           visit_type_path(node);
@@ -20,43 +20,43 @@ void TypeVisitor::visit_type(const Type &ty) {
           visit_type(*node.elem);
           visit_expr(node.len);
         } else if constexpr (std::is_same_v<K, TypeTuple>) {
-          for (const Type &elem : node.elems) visit_type(elem);
+          for (const Type& elem : node.elems) visit_type(elem);
         } else if constexpr (std::is_same_v<K, TypeBareFn>) {
-          for (const BareFnArg &arg : node.inputs) visit_type(*arg.ty);
+          for (const BareFnArg& arg : node.inputs) visit_type(*arg.ty);
           if (node.output) visit_type(*node.output->ty);
         } else if constexpr (std::is_same_v<K, TypeTraitObject> ||
                              std::is_same_v<K, TypeImplTrait>) {
-          for (const TypeParamBound &bound : node.bounds) visit_bound(bound);
+          for (const TypeParamBound& bound : node.bounds) visit_bound(bound);
         } else if constexpr (std::is_same_v<K, TypeMacro>) {
           visit_path(node.mac.path);
         } else {
           static_assert(std::is_same_v<K, TypeNever> || std::is_same_v<K, TypeInfer>);
         }
       },
-      static_cast<const Type::variant &>(ty));
+      static_cast<const Type::variant&>(ty));
 }
 
-void TypeVisitor::visit_type_path(const TypePath &path) {
+void TypeVisitor::visit_type_path(const TypePath& path) {
   if (path.qself) visit_type(*path.qself->ty);
   visit_path(path.path);
 }
 
 // Lifetimes and `use<...>` captures name no path.
-void TypeVisitor::visit_bound(const TypeParamBound &bound) {
-  if (const auto *trait = std::get_if<TraitBound>(&bound)) visit_path(trait->path);
+void TypeVisitor::visit_bound(const TypeParamBound& bound) {
+  if (const auto* trait = std::get_if<TraitBound>(&bound)) visit_path(trait->path);
 }
 
 // The parser collected every path and type written in the expression, at any
 // depth, so the walk is flat.
-void TypeVisitor::visit_expr(const Expr &expr) {
-  for (const TypePath &path : expr.paths) visit_type_path(path);
-  for (const Type &ty : expr.types) visit_type(ty);
+void TypeVisitor::visit_expr(const Expr& expr) {
+  for (const TypePath& path : expr.paths) visit_type_path(path);
+  for (const Type& ty : expr.types) visit_type(ty);
 }
 
-void TypeVisitor::visit_arguments(const AngleBracketedGenericArguments &arguments) {
-  for (const GenericArgument &argument : arguments.args) {
+void TypeVisitor::visit_arguments(const AngleBracketedGenericArguments& arguments) {
+  for (const GenericArgument& argument : arguments.args) {
     std::visit(
-        [&](const auto &arg) {
+        [&](const auto& arg) {
           using K = std::decay_t<decltype(arg)>;
           if constexpr (std::is_same_v<K, Type>) {
             visit_type(arg);
@@ -70,21 +70,21 @@ void TypeVisitor::visit_arguments(const AngleBracketedGenericArguments &argument
             visit_expr(arg.value);
           } else if constexpr (std::is_same_v<K, Constraint>) {
             if (arg.generics) visit_arguments(*arg.generics);
-            for (const TypeParamBound &bound : arg.bounds) visit_bound(bound);
+            for (const TypeParamBound& bound : arg.bounds) visit_bound(bound);
           } else {
             static_assert(std::is_same_v<K, Lifetime>);
           }
         },
-        static_cast<const GenericArgument::variant &>(argument));
+        static_cast<const GenericArgument::variant&>(argument));
   }
 }
 
-void TypeVisitor::walk_path(const Path &path) {
-  for (const PathSegment &segment : path.segments) {
-    if (const auto *angle = segment.arguments.angle_bracketed()) {
+void TypeVisitor::walk_path(const Path& path) {
+  for (const PathSegment& segment : path.segments) {
+    if (const auto* angle = segment.arguments.angle_bracketed()) {
       visit_arguments(*angle);
-    } else if (const auto *paren = segment.arguments.parenthesized()) {
-      for (const Type &input : paren->inputs) visit_type(input);
+    } else if (const auto* paren = segment.arguments.parenthesized()) {
+      for (const Type& input : paren->inputs) visit_type(input);
       if (paren->output) visit_type(*paren->output->ty);
     }
   }

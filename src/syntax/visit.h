@@ -18,26 +18,26 @@ class TypeVisitor {
   // trait bound's path to the hook); a path type's qualified self type (as a
   // type) and then its path (to the hook); a macro's path alone (to the
   // hook), never its tokens.
-  void visit_type(const Type &ty);
+  void visit_type(const Type& ty);
 
   // The hook. By default it walks into the path.
-  virtual void visit_path(const Path &path) { walk_path(path); }
+  virtual void visit_path(const Path& path) { walk_path(path); }
 
  protected:
   TypeVisitor() = default;
-  TypeVisitor(const TypeVisitor &) = default;
-  TypeVisitor &operator=(const TypeVisitor &) = default;
+  TypeVisitor(const TypeVisitor&) = default;
+  TypeVisitor& operator=(const TypeVisitor&) = default;
 
   // The descent into a path: per segment its generic arguments (types,
   // bindings with their arguments, constraints' bounds, const expressions)
   // or its parenthesised inputs and output. A segment's own name is not
   // visited: it is the hook's to judge.
-  void walk_path(const Path &path);
+  void walk_path(const Path& path);
 
-  void visit_type_path(const TypePath &path);
-  void visit_bound(const TypeParamBound &bound);
-  void visit_expr(const Expr &expr);
-  void visit_arguments(const AngleBracketedGenericArguments &arguments);
+  void visit_type_path(const TypePath& path);
+  void visit_bound(const TypeParamBound& bound);
+  void visit_expr(const Expr& expr);
+  void visit_arguments(const AngleBracketedGenericArguments& arguments);
 };
 
 }  // namespace zorbel::syntax
