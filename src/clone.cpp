@@ -1,0 +1,178 @@
+// Clone and Copy. A Copy type without type parameters clones as `* self`;
+// every other type rebuilds its value field by field from a match over
+// `* self`, and `clone_from` clones each field into its place when both
+// values are the same struct or variant.
+#include "clone.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "matcher.h"
+#include "syntax/fault.h"
+#include "syntax/generics.h"
+#include "syntax/parse.h"
+#include "syntax/print.h"
+#include "syntax/quote.h"
+#include "utils.h"
+
+namespace zorbel::clone {
+
+using matcher::BindingInfo;
+using matcher::BindingStyle;
+using matcher::Matcher;
+using syntax::quote;
+using syntax::Repeat;
+using syntax::TokenStream;
+
+namespace {
+
+syntax::Path read_trait_path(std::string_view tmpl) {
+  syntax::Result<syntax::Path> path = syntax::parse_path(quote(tmpl));
+  if (!path) syntax::fault("a trait path does not read: " + std::string(tmpl));
+  return std::move(path).value();
+}
+
+// The impl block of `trait_path` for the input with `items` inside.
+TokenStream impl_block(const ast::Input& input, const syntax::Path& trait_path,
+                       const syntax::Generics& generics, TokenStream items) {
+  syntax::SplitGenerics split = syntax::split_for_impl(generics);
+  return quote(
+      "# [ allow ( unused_qualifications ) ] "
+      "impl $impl_generics $trait for $name $ty_generics $where_clause { $items }",
+      {{"impl_generics", std::move(split.impl_generics)},
+       {"trait", syntax::tokens_of(trait_path)},
+       {"name", input.ident},
+       {"ty_generics", std::move(split.ty_generics)},
+       {"where_clause", std::move(split.where_clause)},
+       {"items", std::move(items)}});
+}
+
+bool has_type_parameter(const syntax::Generics& generics) {
+  for (const syntax::GenericParam& param : generics.params)
+    if (std::holds_alternative<syntax::TypeParam>(param)) return true;
+  return false;
+}
+
+// `Type { a : value , b : value }`, `Type ( value , value )` or `Type`, each
+// value a clone of the field that its binding reaches.
+TokenStream clone_arm(syntax::Path path, std::size_t /*position*/, const syntax::Ident& /*ident*/,
+                      ast::FieldsStyle style, const attr::Input& /*attrs*/,
+                      std::vector<BindingInfo> bindings) {
+  TokenStream name = syntax::tokens_of(path);
+  std::vector<TokenStream> values;
+  values.reserve(bindings.size());
+  for (BindingInfo& binding : bindings) {
+    const ast::Field& field = *binding.field;
+    TokenStream value;
+    if (const syntax::Path* clone_fn = field.attrs.clone_with()) {
+      value = quote("$clone_fn ( & $expr )",
+                    {{"clone_fn", syntax::tokens_of(*clone_fn)}, {"expr", std::move(binding.expr)}});
+    } else {
+      value = quote("$expr . clone ( )", {{"expr", std::move(binding.expr)}});
+    }
+    if (field.ident) value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
+    values.push_back(std::move(value));
+  }
+  switch (style) {
+    case ast::FieldsStyle::Named:
+      return quote("$name { $values }", {{"name", name}, {"values", Repeat(std::move(values), ",")}});
+    case ast::FieldsStyle::Unnamed:
+      return quote("$name ( $values )", {{"name", name}, {"values", Repeat(std::move(values), ",")}});
+    case ast::FieldsStyle::Unit:
+      break;
+  }
+  return name;
+}
+
+// The inner match of one `clone_from` arm: over `* other`, cloning field by
+// field into `self`'s bindings when `other` is the same struct or variant,
+// and doing nothing otherwise (the enum fallback then replaces `self`).
+TokenStream clone_from_arm(const ast::Input& input, const syntax::Path& outer_path,
+                           const std::vector<BindingInfo>& outer) {
+  auto inner_arm = [&](syntax::Path path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
+                       const attr::Input&, std::vector<BindingInfo> inner) {
+    if (!syntax::paths_equal(path, outer_path)) return TokenStream{};
+    TokenStream body;
+    for (std::size_t i = 0; i < outer.size() && i < inner.size(); ++i) {
+      syntax::quote_into(body, syntax::Span::call_site(), "$outer . clone_from ( & $inner ) ;",
+                         {{"outer", outer[i].expr}, {"inner", std::move(inner[i].expr)}});
+    }
+    syntax::quote_into(body, syntax::Span::call_site(), "return ;");
+    return body;
+  };
+  TokenStream arms =
+      Matcher(BindingStyle::Ref, input.attrs.is_packed).build_arms(input, "__other", inner_arm);
+  return quote("match * other { $arms }", {{"arms", std::move(arms)}});
+}
+
+// A packed value's fields cannot be borrowed, and its by-value bindings are
+// copies whose changes would be lost, so a packed type is replaced whole.
+TokenStream clone_from_method(const ast::Input& input) {
+  TokenStream body;
+  if (input.attrs.is_packed) {
+    body = quote("* self = other . clone ( ) ;");
+  } else {
+    auto outer_arm = [&](syntax::Path path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
+                         const attr::Input&, std::vector<BindingInfo> bindings) {
+      return clone_from_arm(input, path, bindings);
+    };
+    TokenStream arms =
+        Matcher(BindingStyle::RefMut, input.attrs.is_packed).build_arms(input, "__arg", outer_arm);
+    // Values of different variants fall through the match and are replaced
+    // whole. With fewer than two variants nothing can fall through, and the
+    // compiler would warn that the statement is unreachable.
+    TokenStream fallback;
+    const ast::Body::Enum* variants = input.body.as_enum();
+    if (variants != nullptr && variants->variants.size() >= 2)
+      fallback = quote("* self = other . clone ( ) ;");
+    body = quote("match * self { $arms } $fallback",
+                 {{"arms", std::move(arms)}, {"fallback", std::move(fallback)}});
+  }
+  return quote(
+      "# [ allow ( clippy :: needless_return ) ] "
+      "fn clone_from ( & mut self , other : & Self ) { $body }",
+      {{"body", std::move(body)}});
+}
+
+}  // namespace
+
+syntax::Path clone_trait_path() { return read_trait_path(":: std :: clone :: Clone"); }
+
+syntax::Path copy_trait_path() { return read_trait_path(":: std :: marker :: Copy"); }
+
+bool needs_clone_bound(const attr::Field& field) { return field.clone_bound() == nullptr; }
+
+TokenStream derive_copy(const ast::Input& input) {
+  syntax::Path trait_path = copy_trait_path();
+  syntax::Generics generics = utils::build_impl_generics(
+      input, trait_path, [](const attr::Field& field) { return field.copy_bound() == nullptr; },
+      [](const attr::Field& field) { return field.copy_bound(); },
+      [](const attr::Input& options) { return options.copy_bound(); });
+  return impl_block(input, trait_path, generics, {});
+}
+
+TokenStream derive_clone(const ast::Input& input) {
+  syntax::Path trait_path = clone_trait_path();
+  syntax::Generics generics = utils::build_impl_generics(
+      input, trait_path, needs_clone_bound,
+      [](const attr::Field& field) { return field.clone_bound(); },
+      [](const attr::Input& options) { return options.clone_bound(); });
+
+  TokenStream items;
+  if (input.attrs.copy_options && !has_type_parameter(*input.generics)) {
+    items = quote("fn clone ( & self ) -> Self { * self }");
+  } else {
+    TokenStream arms =
+        Matcher(BindingStyle::Ref, input.attrs.is_packed).build_arms(input, "__arg", clone_arm);
+    TokenStream clone_from;
+    if (input.attrs.clone_from()) clone_from = clone_from_method(input);
+    items = quote("fn clone ( & self ) -> Self { match * self { $arms } } $clone_from",
+                  {{"arms", std::move(arms)}, {"clone_from", std::move(clone_from)}});
+  }
+  return impl_block(input, trait_path, generics, std::move(items));
+}
+
+}  // namespace zorbel::clone
