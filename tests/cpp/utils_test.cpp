@@ -1,0 +1,50 @@
+// Hygienic type-parameter names and the discriminant path.
+#include "utils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model_fixture.h"
+#include "paths.h"
+#include "support/fixture.h"
+#include "syntax/parse.h"
+#include "syntax/print.h"
+
+namespace zorbel {
+namespace {
+
+TEST(HygienicTypeParameter, BaseAndEveryTypeParameterName) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"struct S;", "__H"},
+      {"struct S<'a, const N: usize>;", "__H"},
+      {"struct S<T>;", "__HT"},
+      {"struct S<'a, T, const N: usize, U>;", "__HTU"},
+      {"struct S<Key, Value>;", "__HKeyValue"},
+      // A raw parameter adds its name without `r#`.
+      {"struct S<r#type, U>;", "__HtypeU"},
+  };
+  for (const auto& [definition, expected] : cases) {
+    SCOPED_TRACE(definition);
+    test::Model m = test::model(definition);
+    if (!m.input) continue;
+    syntax::Ident ident = utils::hygienic_type_parameter(*m, "__H");
+    EXPECT_EQ(ident.text, expected);
+    EXPECT_FALSE(ident.raw);
+    EXPECT_EQ(ident.span, syntax::Span::call_site());
+  }
+}
+
+TEST(DiscriminantPath, FreshEqualPaths) {
+  syntax::Path a = paths::discriminant_path();
+  syntax::Path b = paths::discriminant_path();
+  EXPECT_TRUE(test::same_tokens(syntax::tokens_of(a), ":: std :: mem :: discriminant"));
+  EXPECT_TRUE(syntax::paths_equal(a, b));
+  a.segments.back().ident.text = "changed";
+  EXPECT_TRUE(test::same_tokens(syntax::tokens_of(b), "::std::mem::discriminant"));
+}
+
+}  // namespace
+}  // namespace zorbel
