@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ast.h"
+#include "clone.h"
 #include "syntax/parse.h"
 
 namespace zorbel {
@@ -26,8 +27,10 @@ struct Row {
 syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& errors) {
   const attr::Input& options = input.attrs;
   const Row rows[] = {
-      {options.clone_options.has_value(), pending},
-      {options.copy_options.has_value(), pending},
+      {options.clone_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_clone(item); }},
+      {options.copy_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_copy(item); }},
       {options.debug_options.has_value(), pending},
       {options.default_options.has_value(), pending},
       {options.eq_options.has_value(), pending},
