@@ -48,8 +48,8 @@ syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& gene
                             const NeedsBound& needs_bound, const syntax::Path& trait_path);
 
 // The last segment is named `PhantomData`, whatever comes before it or in
-// its arguments. `marker::PhantomData<T>` is one; `PhantomData::<T>::new` is
-// not (a path without segments neither).
+// its arguments: `PhantomData<T>`, `::std::marker::PhantomData<T>`; not
+// `PhantomData::Item`, nor a path without segments.
 bool is_phantom_data(const syntax::Path& path);
 
 // Collects the type parameters that the walked types use. A use is a path of
