@@ -26,6 +26,7 @@ pub fn derive_zorbel(input: TokenStream) -> TokenStream {
             Ok(tokens) => tokens,
             Err(problem) => panic!("zorbel: the C++ core returned a malformed token buffer: {}", problem),
         },
+        abi::STATUS_FAULT if output.data().is_empty() => panic!("zorbel: the C++ core failed without a message"),
         abi::STATUS_FAULT => panic!("{}", String::from_utf8_lossy(output.data())),
         status => panic!("zorbel: the C++ core returned the unknown status {}", status),
     }
