@@ -68,19 +68,22 @@ TokenStream clone_arm(syntax::Path path, std::size_t /*position*/, const syntax:
     const ast::Field& field = *binding.field;
     TokenStream value;
     if (const syntax::Path* clone_fn = field.attrs.clone_with()) {
-      value = quote("$clone_fn ( & $expr )",
-                    {{"clone_fn", syntax::tokens_of(*clone_fn)}, {"expr", std::move(binding.expr)}});
+      value = quote("$clone_fn ( & $expr )", {{"clone_fn", syntax::tokens_of(*clone_fn)},
+                                              {"expr", std::move(binding.expr)}});
     } else {
       value = quote("$expr . clone ( )", {{"expr", std::move(binding.expr)}});
     }
-    if (field.ident) value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
+    if (field.ident)
+      value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
     values.push_back(std::move(value));
   }
   switch (style) {
     case ast::FieldsStyle::Named:
-      return quote("$name { $values }", {{"name", name}, {"values", Repeat(std::move(values), ",")}});
+      return quote("$name { $values }",
+                   {{"name", name}, {"values", Repeat(std::move(values), ",")}});
     case ast::FieldsStyle::Unnamed:
-      return quote("$name ( $values )", {{"name", name}, {"values", Repeat(std::move(values), ",")}});
+      return quote("$name ( $values )",
+                   {{"name", name}, {"values", Repeat(std::move(values), ",")}});
     case ast::FieldsStyle::Unit:
       break;
   }

@@ -73,7 +73,8 @@ std::vector<PatternEntry> Matcher::build_match_pattern(const ast::Input& item,
     for (const ast::Variant& variant : body->variants) {
       TokenStream name =
           quote("$type :: $variant", {{"type", item.ident}, {"variant", variant.ident}});
-      Pattern pattern = build_match_pattern_impl(name, variant.style, variant.fields, binding_prefix);
+      Pattern pattern =
+          build_match_pattern_impl(name, variant.style, variant.fields, binding_prefix);
       entries.push_back(PatternEntry{
           CommonVariant{read_path(name), &variant.ident, variant.style, &variant.attrs},
           std::move(pattern)});
@@ -83,8 +84,8 @@ std::vector<PatternEntry> Matcher::build_match_pattern(const ast::Input& item,
   const ast::Body::Struct& body = *item.body.as_struct();
   TokenStream name{item.ident};
   Pattern pattern = build_match_pattern_impl(name, body.style, body.fields, binding_prefix);
-  entries.push_back(PatternEntry{CommonVariant{read_path(name), &item.ident, body.style, &item.attrs},
-                                 std::move(pattern)});
+  entries.push_back(PatternEntry{
+      CommonVariant{read_path(name), &item.ident, body.style, &item.attrs}, std::move(pattern)});
   return entries;
 }
 
@@ -155,8 +156,9 @@ TokenStream Matcher::build_2_arms(std::pair<TokenStream, TokenStream> exprs, Mat
   if (lefts.size() == 1) {
     PatternEntry& l = lefts.front();
     PatternEntry& r = rights.front();
-    TokenStream body = arm_body(0, std::move(l.variant), std::move(r.variant),
-                                BindingPair{std::move(l.pattern.bindings), std::move(r.pattern.bindings)});
+    TokenStream body =
+        arm_body(0, std::move(l.variant), std::move(r.variant),
+                 BindingPair{std::move(l.pattern.bindings), std::move(r.pattern.bindings)});
     return quote(
         "match $left_expr { $left_pattern => match $right_expr { $right_pattern => $body , } , }",
         {{"left_expr", std::move(exprs.first)},

@@ -64,9 +64,9 @@ using FieldFilter = std::function<bool(const ast::Field&)>;
 
 // The body of one arm of a match over one value: (path, position, ident,
 // style, attrs, bindings).
-using ArmBody = std::function<syntax::TokenStream(
-    syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle, const attr::Input&,
-    std::vector<BindingInfo>)>;
+using ArmBody = std::function<syntax::TokenStream(syntax::Path, std::size_t, const syntax::Ident&,
+                                                  ast::FieldsStyle, const attr::Input&,
+                                                  std::vector<BindingInfo>)>;
 
 // The left and the right bindings of one arm of a match over two values.
 using BindingPair = std::pair<std::vector<BindingInfo>, std::vector<BindingInfo>>;
@@ -106,8 +106,7 @@ class Matcher {
   // or a one-variant enum, else a match over the pair of references with one
   // arm per variant and a final `_ => unreachable ! ( ) ,`.
   syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
-                                   MatchSide left, MatchSide right,
-                                   const ArmBody2& arm_body) &&;
+                                   MatchSide left, MatchSide right, const ArmBody2& arm_body) &&;
 
   // One entry per variant in declaration order, or exactly one for a struct.
   std::vector<PatternEntry> build_match_pattern(const ast::Input& item,
@@ -120,7 +119,7 @@ class Matcher {
 
   // Writes one field's pattern piece; calls the field filter once.
   using PieceWriter = syntax::TokenStream (Matcher::*)(const ast::Field&, const syntax::Ident&,
-                                                        BindingStyle) const;
+                                                       BindingStyle) const;
 
   // The field step: the binding name `{prefix}_{position}`, its expression,
   // the piece that `write_piece` gives and the entry, appended to `acc`.

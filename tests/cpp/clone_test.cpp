@@ -38,7 +38,8 @@ TEST(CopyTest, EmptyImplWithCopyBounds) {
       {"#[zorbel(Copy)] struct S<T, U> { a: T, #[zorbel(Copy(bound = \"U: Copy\"))] b: Vec<U> }",
        "# [ allow ( unused_qualifications ) ] impl < T , U > ::std::marker::Copy for S < T , U > "
        "where U : Copy , T : ::std::marker::Copy { }"},
-      {"#[zorbel(Copy, Clone(bound = \"\"))] enum E<'a, T: 'a, const N: usize = 3> { A(&'a [T; N]) }",
+      {"#[zorbel(Copy, Clone(bound = \"\"))] "
+       "enum E<'a, T: 'a, const N: usize = 3> { A(&'a [T; N]) }",
        "# [ allow ( unused_qualifications ) ] impl < 'a , T : 'a , const N : usize > "
        "::std::marker::Copy for E < 'a , T , N > where T : ::std::marker::Copy { }"},
   };
@@ -112,7 +113,8 @@ TEST(CloneTest, GeneralFormItems) {
       {"#[zorbel(Clone)] struct P(A, B);",
        "fn clone ( & self ) -> Self { match * self { P ( ref __arg_0 , ref __arg_1 , ) => { P ( "
        "( * __arg_0 ) . clone ( ) , ( * __arg_1 ) . clone ( ) ) } } }"},
-      {"#[zorbel(Clone)] struct S {}", "fn clone ( & self ) -> Self { match * self { S {} => { S {} } } }"},
+      {"#[zorbel(Clone)] struct S {}",
+       "fn clone ( & self ) -> Self { match * self { S {} => { S {} } } }"},
       // clone_with takes part in clone only.
       {"#[zorbel(Clone(clone_from = \"true\"))] struct S { #[zorbel(Clone(clone_with = "
        "\"my::copy\"))] a: u8, b: u8 }",
@@ -160,7 +162,8 @@ TEST(CloneTest, TraitPathsAndBoundPredicate) {
   TokenStream clone_path = syntax::tokens_of(clone::clone_trait_path());
   EXPECT_TRUE(same_tokens(clone_path, "::std::clone::Clone"));
   EXPECT_TRUE(same_tokens(syntax::tokens_of(clone::copy_trait_path()), "::std::marker::Copy"));
-  for (const syntax::TokenTree& token : clone_path) EXPECT_EQ(token.span(), syntax::Span::call_site());
+  for (const syntax::TokenTree& token : clone_path)
+    EXPECT_EQ(token.span(), syntax::Span::call_site());
 
   test::Model m = model("struct S { #[zorbel(Clone(bound = \"\"))] a: u8, b: u8 }");
   const std::vector<ast::Field>& fields = m->body.as_struct()->fields;
@@ -180,7 +183,8 @@ TEST(CloneTest, InterpolatedPiecesKeepTheirSpans) {
     if (impl[i].is_keyword("for")) name = i + 1;
   ASSERT_NE(name, 0u);
   for (std::size_t i = 0; i < impl.size(); ++i) {
-    syntax::Span expected = i == name ? test::span_of_token(source, "S") : syntax::Span::call_site();
+    syntax::Span expected =
+        i == name ? test::span_of_token(source, "S") : syntax::Span::call_site();
     EXPECT_EQ(impl[i].span(), expected) << "token " << i;
   }
   // fn clone ( & self ) -> Self { match * self { $pattern => { S { a : f ( & ... ) } } } }

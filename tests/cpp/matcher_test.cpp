@@ -50,7 +50,8 @@ TEST(BindingStyleTest, PackedTurnsReferencesIntoValues) {
 // field whose type prints as `reject`.
 matcher::FieldFilter rejecting(std::string reject) {
   return [reject](const ast::Field& field) {
-    std::string name = field.ident ? field.ident->text : syntax::to_string(syntax::tokens_of(*field.ty));
+    std::string name =
+        field.ident ? field.ident->text : syntax::to_string(syntax::tokens_of(*field.ty));
     return name != reject;
   };
 }
@@ -102,6 +103,12 @@ TEST(MatchPatternTest, PatternsPerStyleFilterAndPacking) {
       {p, BindingStyle::Ref, "x", "__self", {"P { x : _ , y : ref __self_1 , }"}},
       // The filter replaces the accept-all one but the packed style stays.
       {packed_p, BindingStyle::Ref, "y", "__arg", {"P { x : __arg_0 , y : _ , }"}},
+      {"struct S { a: u8, b: u8 }", BindingStyle::Ref, "b", "__arg",
+       {"S { a : ref __arg_0 , b : _ , }"}},
+      {"#[repr(packed)] struct S { a: u8, b: u8 }", BindingStyle::Ref, "b", "__arg",
+       {"S { a : __arg_0 , b : _ , }"}},
+      {"enum E { V(u8, u8) }", BindingStyle::RefMut, nullptr, "__arg",
+       {"E :: V ( ref mut __arg_0 , ref mut __arg_1 , )"}},
       {"struct T(u8, i32);", BindingStyle::RefMut, nullptr, "__other",
        {"T ( ref mut __other_0 , ref mut __other_1 , )"}},
       {"struct T(u8, i32);", BindingStyle::Ref, "u8", "__arg", {"T ( _ , ref __arg_1 , )"}},
@@ -201,7 +208,8 @@ TEST(MatchPatternTest, NamesKeepTheirSpansAndWrittenTokensTakeTheCallSite) {
   const syntax::Group& fields = *pattern[4].group();
   EXPECT_EQ(pattern[4].span(), call_site);
   EXPECT_EQ(fields.stream[0].span(), test::span_of_token(source, "x"));
-  for (std::size_t i = 1; i < fields.stream.size(); ++i) EXPECT_EQ(fields.stream[i].span(), call_site);
+  for (std::size_t i = 1; i < fields.stream.size(); ++i)
+    EXPECT_EQ(fields.stream[i].span(), call_site);
   EXPECT_EQ(syntax::tokens_of(entries[0].variant.path)[0].span(), test::span_of_token(source, "E"));
 }
 
@@ -254,7 +262,8 @@ TEST(BuildArmsTest, ArmBodyLearnsEachArmsOwnOptions) {
   (void)Matcher(BindingStyle::Ref, false).build_arms(*m, "__arg", record);
   const std::vector<ast::Variant>& variants = m->body.as_enum()->variants;
   EXPECT_EQ(seen, (std::vector<const attr::Input*>{&variants[0].attrs, &variants[1].attrs}));
-  EXPECT_EQ(styles, (std::vector<ast::FieldsStyle>{ast::FieldsStyle::Unit, ast::FieldsStyle::Unnamed}));
+  EXPECT_EQ(styles,
+            (std::vector<ast::FieldsStyle>{ast::FieldsStyle::Unit, ast::FieldsStyle::Unnamed}));
   EXPECT_EQ(idents, (std::vector<std::string>{"A", "B"}));
 
   test::Model s = model("#[zorbel(Debug)] struct S;");
