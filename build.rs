@@ -36,11 +36,8 @@ fn main() {
 
     let cxx = env_or("CXX", "c++");
     let ar = env_or("AR", "ar");
-    let extra_flags: Vec<String> = env::var("CXXFLAGS")
-        .unwrap_or_default()
-        .split_whitespace()
-        .map(String::from)
-        .collect();
+    let extra_flags: Vec<String> =
+        env::var("CXXFLAGS").unwrap_or_default().split_whitespace().map(String::from).collect();
 
     let src = root.join("src");
     let mut sources = Vec::new();
@@ -98,7 +95,8 @@ fn path_arg(path: &Path) -> String {
 }
 
 fn collect_sources(dir: &Path, sources: &mut Vec<PathBuf>) {
-    let entries = fs::read_dir(dir).unwrap_or_else(|err| fail(&format!("cannot read {}: {}", dir.display(), err)));
+    let entries =
+        fs::read_dir(dir).unwrap_or_else(|err| fail(&format!("cannot read {}: {}", dir.display(), err)));
     for entry in entries.flatten() {
         let path = entry.path();
         if path.is_dir() {
@@ -116,8 +114,10 @@ fn up_to_date(unit: &Unit) -> bool {
         Some(time) => time,
         None => return false,
     };
-    let same_command = fs::read_to_string(&unit.stamp).map_or(false, |stamp| stamp == unit.command.join("\n"));
-    let inputs = fs::read_to_string(&unit.depfile).map(|depfile| depfile_inputs(&depfile)).unwrap_or_default();
+    let same_command =
+        fs::read_to_string(&unit.stamp).map_or(false, |stamp| stamp == unit.command.join("\n"));
+    let inputs =
+        fs::read_to_string(&unit.depfile).map(|depfile| depfile_inputs(&depfile)).unwrap_or_default();
     same_command
         && !inputs.is_empty()
         && inputs.iter().all(|input| modified(Path::new(input)).map_or(false, |time| time <= built))
@@ -190,10 +190,9 @@ fn compile(unit: &Unit) -> Result<(), String> {
         fs::create_dir_all(dir).map_err(|err| format!("cannot create {}: {}", dir.display(), err))?;
     }
     let _ = fs::remove_file(&unit.stamp);
-    let output = Command::new(&unit.command[0])
-        .args(&unit.command[1..])
-        .output()
-        .map_err(|err| format!("cannot run the C++ compiler `{}`: {} (set CXX to a C++20 compiler)", unit.command[0], err))?;
+    let output = Command::new(&unit.command[0]).args(&unit.command[1..]).output().map_err(|err| {
+        format!("cannot run the C++ compiler `{}`: {} (set CXX to a C++20 compiler)", unit.command[0], err)
+    })?;
     let diagnostics = String::from_utf8_lossy(&output.stderr);
     if !output.status.success() {
         return Err(format!("{}\n{}", unit.command.join(" "), diagnostics.trim_end()));
@@ -201,7 +200,8 @@ fn compile(unit: &Unit) -> Result<(), String> {
     if !diagnostics.trim().is_empty() {
         eprintln!("{}", diagnostics.trim_end());
     }
-    fs::write(&unit.stamp, unit.command.join("\n")).map_err(|err| format!("cannot write {}: {}", unit.stamp.display(), err))
+    fs::write(&unit.stamp, unit.command.join("\n"))
+        .map_err(|err| format!("cannot write {}: {}", unit.stamp.display(), err))
 }
 
 fn run_tool(command: &mut Command, tool: &str, purpose: &str) {

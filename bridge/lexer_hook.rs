@@ -72,7 +72,12 @@ fn first_difference(theirs: &[u8], ours: &[u8]) -> String {
         };
         if expected != actual {
             let show = |side: Option<String>| side.unwrap_or_else(|| "nothing more".into());
-            return format!("token {}: the compiler has {}, our lexer has {}", index, show(expected), show(actual));
+            return format!(
+                "token {}: the compiler has {}, our lexer has {}",
+                index,
+                show(expected),
+                show(actual)
+            );
         }
         if expected.is_none() {
             break;
@@ -110,7 +115,8 @@ fn literal_text(input: TokenStream) -> Result<String, String> {
             }
             [TokenTree::Literal(literal)] => {
                 let text = literal.to_string();
-                return unquote(&text).ok_or_else(|| format!("the hook takes a string literal, not `{}`", text));
+                return unquote(&text)
+                    .ok_or_else(|| format!("the hook takes a string literal, not `{}`", text));
             }
             _ => return Err("the hook takes one string literal".into()),
         }
@@ -150,7 +156,7 @@ fn unquote(literal: &str) -> Option<String> {
                 char::from_u32(code)?
             }
             '\n' => {
-                chars = chars.as_str().trim_start_matches(|c: char| matches!(c, ' ' | '\t' | '\n' | '\r')).chars();
+                chars = chars.as_str().trim_start_matches(&[' ', '\t', '\n', '\r'][..]).chars();
                 continue;
             }
             _ => return None,

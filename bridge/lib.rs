@@ -26,7 +26,9 @@ pub fn derive_zorbel(input: TokenStream) -> TokenStream {
             Ok(tokens) => tokens,
             Err(problem) => panic!("zorbel: the C++ core returned a malformed token buffer: {}", problem),
         },
-        abi::STATUS_FAULT if output.data().is_empty() => panic!("zorbel: the C++ core failed without a message"),
+        abi::STATUS_FAULT if output.data().is_empty() => {
+            panic!("zorbel: the C++ core failed without a message")
+        }
         abi::STATUS_FAULT => panic!("{}", String::from_utf8_lossy(output.data())),
         status => panic!("zorbel: the C++ core returned the unknown status {}", status),
     }
@@ -302,7 +304,8 @@ fn decode(buffer: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
         let tree = match record {
             Record::Ident { span, raw, text } => {
                 check_ident(text, raw)?;
-                let ident = if raw { Ident::new_raw(text, span_of(span)) } else { Ident::new(text, span_of(span)) };
+                let ident =
+                    if raw { Ident::new_raw(text, span_of(span)) } else { Ident::new(text, span_of(span)) };
                 TokenTree::Ident(ident)
             }
             Record::Punct { span, ch, spacing } => {
@@ -343,7 +346,9 @@ fn decode(buffer: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
 /// tables before it writes a record. `$crate` comes from `macro_rules!`
 /// expansions and goes back as it came.
 fn check_ident(text: &str, raw: bool) -> Result<(), String> {
-    let ascii_ok = |c: char, first: bool| !c.is_ascii() || c == '_' || c.is_ascii_alphabetic() || (!first && c.is_ascii_digit());
+    let ascii_ok = |c: char, first: bool| {
+        !c.is_ascii() || c == '_' || c.is_ascii_alphabetic() || (!first && c.is_ascii_digit())
+    };
     let mut chars = text.chars();
     let well_formed = match chars.next() {
         Some(first) => ascii_ok(first, true) && chars.all(|c| ascii_ok(c, false)),

@@ -20,7 +20,10 @@ struct Point {
 enum Shape<T> {
     #[zorbel(Default)]
     Empty,
-    Circle { center: T, radius: f64 },
+    Circle {
+        center: T,
+        radius: f64,
+    },
     Polygon(Vec<T>),
 }
 

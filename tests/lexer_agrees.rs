@@ -139,8 +139,10 @@ fn refused_text_is_refused_by_both() {
         .enumerate()
         .map(|(index, (text, _))| {
             let path = dir.join(format!("refused_{}.rs", index));
-            let source =
-                format!("const _: () = assert!(zorbel::__lex_diff!({:?}).is_empty());\nfn main() {{}}\n", text);
+            let source = format!(
+                "const _: () = assert!(zorbel::__lex_diff!({:?}).is_empty());\nfn main() {{}}\n",
+                text
+            );
             if std::fs::read_to_string(&path).ok().as_deref() != Some(source.as_str()) {
                 std::fs::write(&path, source).expect("scratch source");
             }
@@ -152,7 +154,11 @@ fn refused_text_is_refused_by_both() {
         let outcome = &outcomes[name];
         let tokenizer_errors = outcome.diagnostics.iter().filter(|d| !d.contains("assertion failed")).count();
         if outcome.diagnostics.iter().any(|d| d.contains("our lexer faults")) {
-            failures.push(format!("{:?}\n    our lexer faults on it:\n{}", text, outcome.diagnostics.concat()));
+            failures.push(format!(
+                "{:?}\n    our lexer faults on it:\n{}",
+                text,
+                outcome.diagnostics.concat()
+            ));
         } else if !outcome.compiled && tokenizer_errors == 0 {
             failures.push(format!("{:?}\n    the compiler accepts it", text));
         }

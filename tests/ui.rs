@@ -91,7 +91,7 @@ fn rust_sources(line: &str) -> String {
         if let Some(start) = line.find(marker) {
             let after = &line[start + marker.len()..];
             if let Some(library) = after.find("library/") {
-                let prefix_end = line[..start].rfind(|c: char| c == ' ' || c == '>').map_or(0, |i| i + 1);
+                let prefix_end = line[..start].rfind(&[' ', '>'][..]).map_or(0, |i| i + 1);
                 return format!("{}$RUST/{}", &line[..prefix_end], &after[library..]);
             }
         }

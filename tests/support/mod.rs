@@ -71,7 +71,8 @@ pub fn check_bins(project: &str, bins: &[(String, PathBuf)]) -> BTreeMap<String,
             Some("compiler-message") => {
                 let diagnostic = message.get("message");
                 let level = diagnostic.and_then(|d| d.get("level")).and_then(|l| l.as_str());
-                let rendered = diagnostic.and_then(|d| d.get("rendered")).and_then(|r| r.as_str()).unwrap_or("");
+                let rendered =
+                    diagnostic.and_then(|d| d.get("rendered")).and_then(|r| r.as_str()).unwrap_or("");
                 if level != Some("failure-note") && !rendered.starts_with("error: aborting due to") {
                     outcome.diagnostics.push(rendered.to_string());
                 }
@@ -79,8 +80,11 @@ pub fn check_bins(project: &str, bins: &[(String, PathBuf)]) -> BTreeMap<String,
             _ => {}
         }
     }
-    let silent: Vec<&String> =
-        outcomes.iter().filter(|(_, o)| !o.compiled && o.diagnostics.is_empty()).map(|(name, _)| name).collect();
+    let silent: Vec<&String> = outcomes
+        .iter()
+        .filter(|(_, o)| !o.compiled && o.diagnostics.is_empty())
+        .map(|(name, _)| name)
+        .collect();
     if !silent.is_empty() {
         panic!(
             "cargo gave no diagnostics for {:?} in {}; it said:\n{}",
