@@ -70,7 +70,9 @@ TEST(Meta, Shapes) {
     Result<Meta> meta = parse_meta(attribute(c.attr));
     ASSERT_TRUE(meta.ok()) << meta.error().message();
     EXPECT_EQ(meta->index(), c.index);
-    if (const auto* list = std::get_if<MetaList>(&*meta)) EXPECT_EQ(list->nested.size(), c.nested);
+    if (const auto* list = std::get_if<MetaList>(&*meta)) {
+      EXPECT_EQ(list->nested.size(), c.nested);
+    }
     EXPECT_TRUE(test::same_tokens(tokens_of(*meta), c.attr.substr(2, c.attr.size() - 3)));
   }
   Result<Meta> repr = parse_meta(attribute("#[repr(C, packed(2))]"));
