@@ -39,6 +39,15 @@ std::string big_definition(int fields) {
 
 TokenStream lexed(const std::string& text) { return std::get<TokenStream>(lex(text)); }
 
+std::int64_t count_tokens(const TokenStream& stream) {
+  std::int64_t count = 0;
+  for (const TokenTree& tree : stream) {
+    ++count;
+    if (const Group* group = tree.group()) count += count_tokens(group->stream);
+  }
+  return count;
+}
+
 void BM_Lex(benchmark::State& state) {
   std::string text = big_definition(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(lex(text));
@@ -52,7 +61,8 @@ void BM_Parse(benchmark::State& state) {
     if (!input) state.SkipWithError(input.error().message().c_str());
     benchmark::DoNotOptimize(input);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));  // fields
+  state.SetItemsProcessed(state.iterations() * count_tokens(tokens));  // token trees
+  state.counters["fields"] = static_cast<double>(state.range(0));
 }
 
 void BM_LexAndParse(benchmark::State& state) {

@@ -302,7 +302,8 @@ struct Macro {
 // holds the path of each path expression, struct literal and macro call (a
 // macro's own tokens are not read); `types` each type written outside a path:
 // cast targets, closure and `let` annotations, a method call's turbofish.
-// Paths inside patterns are not collected.
+// Patterns (`let`, closure parameters, match arms) and items declared in a
+// block are kept as tokens only: their paths are not collected.
 struct Expr {
   TokenStream tokens;
   std::vector<TypePath> paths;
