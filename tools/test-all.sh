@@ -53,7 +53,8 @@ step "Rust tests: derives, lexer against the compiler's tokenizer, UI cases"
 cargo test --features lexer-hook
 
 step "the tour"
-cargo run --quiet --example tour
+# With the hook feature as above, so that the core is not built once more.
+cargo run --quiet --features lexer-hook --example tour
 
 step "fuzzing the lexer and the C entry"
 ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
