@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "lib.h"
+#include "syntax/error.h"
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
 #include "syntax/tokens.h"
@@ -133,9 +135,18 @@ std::uint8_t delimiter_code(Delimiter delimiter) {
   fault("a group has an unknown delimiter");
 }
 
+// What the buffer holds: its stream, or the span of a group nested deeper
+// than the lexer's own limit. Past that depth the core's recursive readers,
+// copies and destructors could exhaust the call stack, so such an input is
+// answered with a diagnostic before anything else sees it.
+struct Decoded {
+  TokenStream stream;
+  std::optional<Span> too_deep;
+};
+
 // The buffer's records as a stream; open groups wait on a heap stack, so
 // deep nesting cannot exhaust the call stack here.
-TokenStream decode(Reader reader) {
+Decoded decode(Reader reader) {
   constexpr const char* where = "the token buffer";
   TokenStream top;
   std::vector<Group> open;
@@ -168,7 +179,11 @@ TokenStream decode(Reader reader) {
       }
       case ZORBEL_TAG_OPEN: {
         Span span{reader.u32()};
-        open.push_back(Group{delimiter_of(reader.u8()), {}, span});
+        Delimiter delimiter = delimiter_of(reader.u8());
+        // The open groups hold only their finished trees, none deeper than
+        // the limit, so dropping them here is shallow.
+        if (open.size() == zorbel::syntax::kMaxGroupDepth) return Decoded{{}, span};
+        open.push_back(Group{delimiter, {}, span});
         break;
       }
       case ZORBEL_TAG_CLOSE: {
@@ -182,7 +197,7 @@ TokenStream decode(Reader reader) {
     }
   }
   if (!open.empty()) fault("the token buffer leaves a group open");
-  return top;
+  return Decoded{std::move(top), std::nullopt};
 }
 
 class Writer {
@@ -301,8 +316,13 @@ std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin
 
 extern "C" void zorbel_derive(const std::uint8_t* input, std::size_t len, zorbel_output* out) {
   guarded(out, [&] {
-    TokenStream tokens = decode(Reader(input, len));
-    return Reply{ZORBEL_STATUS_TOKENS, encode(zorbel::zorbel(tokens), "the derive's output")};
+    Decoded decoded = decode(Reader(input, len));
+    if (decoded.too_deep) {
+      zorbel::syntax::Error error(*decoded.too_deep, "delimiters are nested too deeply: the limit is " +
+                                                          std::to_string(zorbel::syntax::kMaxGroupDepth));
+      return Reply{ZORBEL_STATUS_TOKENS, encode(error.to_compile_error(), "the derive's output")};
+    }
+    return Reply{ZORBEL_STATUS_TOKENS, encode(zorbel::zorbel(decoded.stream), "the derive's output")};
   });
 }
 

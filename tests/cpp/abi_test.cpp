@@ -103,6 +103,26 @@ TEST(Abi, DeriveTakesEveryWellFormedBuffer) {
   }
 }
 
+// The compiler can hand over nesting far deeper than any reader of the core
+// should recurse into: the answer is a diagnostic at the first group past
+// the limit, and nothing deep is ever built.
+TEST(Abi, DeepNestingIsADiagnostic) {
+  Buffer buffer;
+  buffer.ident("struct").ident("S").open(0);
+  constexpr std::uint32_t depth = 100000;
+  for (std::uint32_t level = 0; level < depth; ++level) buffer.open(0, level + 1);
+  for (std::uint32_t level = 0; level <= depth; ++level) buffer.close();
+  Reply reply = derive(buffer);
+  ASSERT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << reply.data;
+  EXPECT_NE(reply.data.find("compile_error"), std::string::npos);
+  EXPECT_NE(reply.data.find("nested too deeply"), std::string::npos);
+  // `compile_error` sits at the span of the group that went past the limit:
+  // the outer group of the fields is level 1 of the 513.
+  Buffer head;
+  head.ident("compile_error", false, 512);
+  EXPECT_EQ(reply.data.rfind(head.str(), 0), 0u);
+}
+
 TEST(Abi, MalformedBuffersAreFaults) {
   struct Case {
     Buffer buffer;
