@@ -55,6 +55,28 @@ macro_rules! implements {
     }};
 }
 
+/// A buffer that is cloned into a fresh allocation, but refilled in place by
+/// `clone_from`: the tour shows which of the two the derive called.
+#[derive(Zorbel)]
+#[zorbel(Clone(clone_from = "true"))]
+struct Page<T> {
+    #[zorbel(Clone(clone_with = "fresh_copy"))]
+    lines: Vec<T>,
+    number: u32,
+}
+
+fn fresh_copy<T: Clone>(lines: &Vec<T>) -> Vec<T> {
+    let mut copy = Vec::with_capacity(lines.len() * 2);
+    copy.extend(lines.iter().cloned());
+    copy
+}
+
+/// Copy on a packed tuple struct: the derive binds packed fields by value.
+#[derive(Zorbel)]
+#[zorbel(Clone, Copy)]
+#[repr(packed)]
+struct Rgb(u8, u8, u8);
+
 macro_rules! row {
     ($name:literal, $ty:ty, $asked:literal) => {{
         let traits = [
@@ -78,4 +100,29 @@ fn main() {
     row!("Point", Point, "Debug, Clone, Copy, PartialEq, Eq, Hash");
     row!("Shape<f64>", Shape<f64>, "Debug, Default, PartialEq, PartialOrd");
     row!("Account", Account, "Clone, Debug (password left out)");
+    row!("Page<char>", Page<char>, "Clone with clone_from and clone_with");
+    row!("Rgb", Rgb, "Clone, Copy, on a packed type");
+
+    println!("\nClone and Copy at work:");
+    let first = Page { lines: vec!['a', 'b'], number: 1 };
+    let copy = first.clone();
+    println!(
+        "  clone of page {} holds {:?}, its buffer made by fresh_copy (capacity {})",
+        copy.number,
+        copy.lines,
+        copy.lines.capacity()
+    );
+    let mut reused = Page { lines: Vec::with_capacity(64), number: 0 };
+    reused.clone_from(&first);
+    println!(
+        "  clone_from refilled page {} in place: {:?}, capacity still {}",
+        reused.number,
+        reused.lines,
+        reused.lines.capacity()
+    );
+    let red = Rgb(255, 0, 0);
+    let also_red = red;
+    let Rgb(r, g, b) = also_red;
+    let Rgb(r0, ..) = red;
+    println!("  Rgb({}, {}, {}) copied, and the original still reads {}", r, g, b, r0);
 }

@@ -2,8 +2,9 @@
 # Runs every test of Zorbel from a clean checkout, in the order a failure is
 # cheapest to read: the C++ unit tests (CMake, CTest), the Rust tests (cargo
 # test with the lexer hook: derives compiled by rustc, our lexer against the
-# compiler's, the UI cases), the tour example, and a bounded fuzz run of the
-# core. Debian packages that are missing are installed first.
+# compiler's, the UI cases), clippy over derived code, the tour example, and a
+# bounded fuzz run of the core. Debian packages that are missing are installed
+# first.
 #
 #   tools/test-all.sh
 #
@@ -51,6 +52,15 @@ ctest --test-dir "$build/test" --output-on-failure -j"$jobs"
 
 step "Rust tests: derives, lexer against the compiler's tokenizer, UI cases"
 cargo test --features lexer-hook
+
+# The derived code must be clean under clippy too. Clippy is a rustup
+# component that no Debian package provides, so a machine without it says so.
+step "clippy over derived code"
+if cargo clippy --version >/dev/null 2>&1; then
+  cargo clippy --quiet --manifest-path tests/clippy/Cargo.toml -- -D warnings
+else
+  echo "cargo clippy is not installed here: skipped"
+fi
 
 step "the tour"
 # With the hook feature as above, so that the core is not built once more.
