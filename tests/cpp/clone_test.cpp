@@ -172,7 +172,7 @@ TEST(CloneTest, TraitPathsAndBoundPredicate) {
 }
 
 TEST(CloneTest, InterpolatedPiecesKeepTheirSpans) {
-  TokenStream source = test::spanned_tokens(
+  TokenStream source = test::numbered(
       "#[zorbel(Clone)] struct S { #[zorbel(Clone(clone_with = \"f\"))] a: u8 }");
   test::Model m = test::model_of(source);
   TokenStream impl = clone::derive_clone(*m);

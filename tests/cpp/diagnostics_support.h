@@ -19,22 +19,6 @@
 
 namespace zorbel::test {
 
-inline void number_each_span(syntax::TokenStream& stream, std::uint32_t& next) {
-  for (syntax::TokenTree& tree : stream) {
-    tree.set_span(syntax::Span{next++});
-    if (auto* group = std::get_if<syntax::Group>(&tree)) number_each_span(group->stream, next);
-  }
-}
-
-// `text` lexed, every token (groups too) at its own span, ids from 1 in
-// preorder.
-inline syntax::TokenStream numbered(std::string_view text) {
-  syntax::TokenStream stream = tokens(text);
-  std::uint32_t next = 1;
-  number_each_span(stream, next);
-  return stream;
-}
-
 namespace detail {
 inline std::optional<syntax::Span> find(const syntax::TokenStream& stream, std::string_view text,
                                         int& skip) {

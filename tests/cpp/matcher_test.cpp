@@ -194,7 +194,7 @@ TEST(MatchPatternTest, CommonVariantNamesTheStructOrVariant) {
 }
 
 TEST(MatchPatternTest, NamesKeepTheirSpansAndWrittenTokensTakeTheCallSite) {
-  TokenStream source = test::spanned_tokens("enum E { A { x: u8 } }");
+  TokenStream source = test::numbered("enum E { A { x: u8 } }");
   test::Model m = test::model_of(source);
   std::vector<matcher::PatternEntry> entries =
       Matcher(BindingStyle::RefMut, false).build_match_pattern(*m, "__arg");

@@ -14,7 +14,7 @@
 namespace zorbel::syntax {
 namespace {
 
-using test::spanned_tokens;
+using test::numbered;
 
 struct ErrorCase {
   std::string_view input;
@@ -78,7 +78,7 @@ Span expected_span(const TokenStream& input, const ErrorCase& c) {
 TEST(ParseError, MessagesAndSpans) {
   for (const ErrorCase& c : kErrors) {
     SCOPED_TRACE(c.input);
-    TokenStream input = spanned_tokens(c.input);
+    TokenStream input = numbered(c.input);
     Result<DeriveInput> parsed = parse_derive_input(input);
     ASSERT_FALSE(parsed.ok());
     ASSERT_EQ(parsed.error().messages().size(), 1u);
@@ -122,7 +122,7 @@ TEST(ParseError, CompileErrorTokens) {
 }
 
 TEST(ParseError, SpannedOverTokens) {
-  TokenStream tokens = spanned_tokens("union U { a: u8 }");
+  TokenStream tokens = numbered("union U { a: u8 }");
   Error error = Error::spanned(tokens, "zorbel does not support unions");
   EXPECT_EQ(error.messages().front().start.id, tokens.front().span().id);
   EXPECT_EQ(error.messages().front().end.id, tokens.back().span().id);

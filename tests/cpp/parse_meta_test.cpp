@@ -15,7 +15,7 @@ namespace {
 Attribute attribute(std::string_view attr) {
   std::string text(attr);
   text += " struct S;";
-  Result<DeriveInput> input = parse_derive_input(test::spanned_tokens(text));
+  Result<DeriveInput> input = parse_derive_input(test::numbered(text));
   if (!input) {
     ADD_FAILURE() << input.error().message();
     return {};

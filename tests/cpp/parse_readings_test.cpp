@@ -47,7 +47,7 @@ TEST(Readings, SingleIdent) {
 }
 
 TEST(Readings, PathsEqual) {
-  Path a = parse_path(test::spanned_tokens("::std::fmt::Debug")).value();
+  Path a = parse_path(test::numbered("::std::fmt::Debug")).value();
   EXPECT_TRUE(paths_equal(a, path(":: std :: fmt :: Debug")));
   EXPECT_FALSE(paths_equal(a, path("std::fmt::Debug")));
   EXPECT_FALSE(paths_equal(path("Vec<T>"), path("Vec<U>")));

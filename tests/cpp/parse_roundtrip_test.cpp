@@ -12,7 +12,7 @@ namespace zorbel::syntax {
 namespace {
 
 using test::identical;
-using test::spanned_tokens;
+using test::numbered;
 
 constexpr std::string_view kDefinitions[] = {
     // Struct shapes and where-clause positions.
@@ -63,7 +63,7 @@ constexpr std::string_view kDefinitions[] = {
 TEST(RoundTrip, Definitions) {
   for (std::string_view text : kDefinitions) {
     SCOPED_TRACE(text);
-    TokenStream input = spanned_tokens(text);
+    TokenStream input = numbered(text);
     Result<DeriveInput> parsed = parse_derive_input(input);
     ASSERT_TRUE(parsed.ok()) << parsed.error().message();
     EXPECT_TRUE(identical(tokens_of(*parsed), input));
@@ -97,7 +97,7 @@ TEST(RoundTrip, Pieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    TokenStream input = spanned_tokens(c.text);
+    TokenStream input = numbered(c.text);
     EXPECT_TRUE(identical(c.reparse(input), input));
   }
 }

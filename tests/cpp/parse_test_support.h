@@ -1,5 +1,5 @@
-// Helpers for the parser tests: lexed fixtures whose every token has its own
-// span, so a round trip shows that spans survive, and exact comparison of
+// Helpers for the parser tests: finding the span of a token in a fixture
+// numbered by `numbered` (support/fixture.h), and exact comparison of
 // streams (text, spacing and spans).
 #pragma once
 
@@ -13,23 +13,6 @@
 #include "syntax/tokens.h"
 
 namespace zorbel::test {
-
-// Gives every token, groups included, its own span id from `next` on, in
-// preorder.
-inline void number_spans(syntax::TokenStream& stream, std::uint32_t& next) {
-  for (syntax::TokenTree& tree : stream) {
-    tree.set_span(syntax::Span{next++});
-    if (auto* group = std::get_if<syntax::Group>(&tree)) number_spans(group->stream, next);
-  }
-}
-
-// `text` lexed, every token at its own span (ids from 1).
-inline syntax::TokenStream spanned_tokens(std::string_view text) {
-  syntax::TokenStream stream = tokens(text);
-  std::uint32_t next = 1;
-  number_spans(stream, next);
-  return stream;
-}
 
 // The span of the first token (preorder) whose text is `text`; a group
 // matches its opening delimiter. Span 0 when none does.

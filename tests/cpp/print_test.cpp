@@ -32,7 +32,7 @@ TEST(Print, PushedSeparators) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clause);
-    WhereClause clause = parse_where_clause(test::spanned_tokens(c.clause)).value();
+    WhereClause clause = parse_where_clause(test::numbered(c.clause)).value();
     bool had_trailing = clause.predicates.trailing_punct();
     clause.predicates.push(predicate("U: Y"));
     EXPECT_TRUE(same_tokens(tokens_of(clause), c.printed));
@@ -92,7 +92,7 @@ TEST(Print, VariadicAfterBuiltInputs) {
 }
 
 TEST(Print, SpanOfANodeIsItsFirstTokens) {
-  TokenStream input = test::spanned_tokens("pub struct S<T> { a: Vec<T> }");
+  TokenStream input = test::numbered("pub struct S<T> { a: Vec<T> }");
   DeriveInput parsed = parse_derive_input(input).value();
   EXPECT_EQ(span_of(parsed), input.front().span());
   const Field& field = std::get<DataStruct>(parsed.data).fields.named()->named[0];

@@ -15,6 +15,20 @@ syntax::TokenStream tokens(std::string_view text, syntax::Span span) {
   return std::get<syntax::TokenStream>(std::move(result));
 }
 
+void number_spans(syntax::TokenStream& stream, std::uint32_t& next) {
+  for (syntax::TokenTree& tree : stream) {
+    tree.set_span(syntax::Span{next++});
+    if (auto* group = std::get_if<syntax::Group>(&tree)) number_spans(group->stream, next);
+  }
+}
+
+syntax::TokenStream numbered(std::string_view text) {
+  syntax::TokenStream stream = tokens(text);
+  std::uint32_t next = 1;
+  number_spans(stream, next);
+  return stream;
+}
+
 std::string canonical(std::string_view text) { return syntax::to_string(tokens(text)); }
 
 ::testing::AssertionResult same_tokens(const syntax::TokenStream& actual,

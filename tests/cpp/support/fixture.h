@@ -3,6 +3,7 @@
 // like the expansion it expects and formatting never matters.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ namespace zorbel::test {
 // an empty stream.
 syntax::TokenStream tokens(std::string_view text,
                            syntax::Span span = syntax::Span::call_site());
+
+// Gives every token, groups included, its own span id from `next` on, in
+// preorder.
+void number_spans(syntax::TokenStream& stream, std::uint32_t& next);
+
+// `text` lexed, every token at its own span (ids from 1, preorder), so a test
+// can tell which token a span came from.
+syntax::TokenStream numbered(std::string_view text);
 
 // The canonical text of `text` after lexing it: what `to_string` of an equal
 // stream gives.
