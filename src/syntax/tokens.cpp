@@ -52,6 +52,12 @@ void print_tree(const TokenTree& tree, std::string& out) {
 
 }  // namespace
 
+TokenTree::TokenTree(const TokenTree&) = default;
+TokenTree::TokenTree(TokenTree&&) noexcept = default;
+TokenTree& TokenTree::operator=(const TokenTree&) = default;
+TokenTree& TokenTree::operator=(TokenTree&&) noexcept = default;
+TokenTree::~TokenTree() = default;
+
 Span TokenTree::span() const {
   return std::visit([](const auto& t) { return t.span; }, *this);
 }

@@ -62,6 +62,12 @@ struct Group {
 
 struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
   using variant::variant;
+  // Defined out of line, so that not every file instantiates them.
+  TokenTree(const TokenTree&);
+  TokenTree(TokenTree&&) noexcept;
+  TokenTree& operator=(const TokenTree&);
+  TokenTree& operator=(TokenTree&&) noexcept;
+  ~TokenTree();
 
   const Group* group() const { return std::get_if<Group>(this); }
   const Ident* ident() const { return std::get_if<Ident>(this); }

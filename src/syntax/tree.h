@@ -236,6 +236,12 @@ struct ParenthesizedGenericArguments {
 struct PathArguments
     : std::variant<std::monostate, AngleBracketedGenericArguments, ParenthesizedGenericArguments> {
   using variant::variant;
+  PathArguments();
+  PathArguments(const PathArguments&);
+  PathArguments(PathArguments&&) noexcept;
+  PathArguments& operator=(const PathArguments&);
+  PathArguments& operator=(PathArguments&&) noexcept;
+  ~PathArguments();
 
   bool is_none() const { return std::holds_alternative<std::monostate>(*this); }
   const AngleBracketedGenericArguments* angle_bracketed() const {
@@ -445,6 +451,13 @@ struct Type : std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArra
                            TypeParen, TypeGroup, TypeBareFn, TypeTraitObject, TypeImplTrait,
                            TypeNever, TypeInfer, TypeMacro> {
   using variant::variant;
+  // Defined out of line: see tree.cpp.
+  Type();
+  Type(const Type&);
+  Type(Type&&) noexcept;
+  Type& operator=(const Type&);
+  Type& operator=(Type&&) noexcept;
+  ~Type();
 
   template <class K>
   const K* as() const {
@@ -482,6 +495,12 @@ struct PreciseCapture {
 
 struct TypeParamBound : std::variant<TraitBound, Lifetime, PreciseCapture> {
   using variant::variant;
+  TypeParamBound();
+  TypeParamBound(const TypeParamBound&);
+  TypeParamBound(TypeParamBound&&) noexcept;
+  TypeParamBound& operator=(const TypeParamBound&);
+  TypeParamBound& operator=(TypeParamBound&&) noexcept;
+  ~TypeParamBound();
 };
 
 // `Item = T`, `Item<'a> = T` (a generic associated type).
@@ -513,6 +532,12 @@ struct Constraint {
 // read as a type, as the compiler's parser does.
 struct GenericArgument : std::variant<Lifetime, Type, Expr, AssocType, AssocConst, Constraint> {
   using variant::variant;
+  GenericArgument();
+  GenericArgument(const GenericArgument&);
+  GenericArgument(GenericArgument&&) noexcept;
+  GenericArgument& operator=(const GenericArgument&);
+  GenericArgument& operator=(GenericArgument&&) noexcept;
+  ~GenericArgument();
 };
 
 // ---------------------------------------------------------------------------
@@ -541,6 +566,12 @@ struct ConstParam {
 
 struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
   using variant::variant;
+  GenericParam();
+  GenericParam(const GenericParam&);
+  GenericParam(GenericParam&&) noexcept;
+  GenericParam& operator=(const GenericParam&);
+  GenericParam& operator=(GenericParam&&) noexcept;
+  ~GenericParam();
 };
 
 // `'a: 'b + 'c`
@@ -560,6 +591,12 @@ struct PredicateType {
 
 struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
   using variant::variant;
+  WherePredicate();
+  WherePredicate(const WherePredicate&);
+  WherePredicate(WherePredicate&&) noexcept;
+  WherePredicate& operator=(const WherePredicate&);
+  WherePredicate& operator=(WherePredicate&&) noexcept;
+  ~WherePredicate();
 };
 
 // `where A: B, 'a: 'b,` (the trailing comma kept). Printed on its own it
