@@ -1,0 +1,140 @@
+// Default and `new`. No match is needed: the value is written field by field,
+// each from its `value` option or from its type's own default, for the struct
+// or for the enum's marked variant.
+#include "default.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "syntax/error.h"
+#include "syntax/fault.h"
+#include "syntax/generics.h"
+#include "syntax/parse.h"
+#include "syntax/print.h"
+#include "syntax/quote.h"
+#include "utils.h"
+
+namespace zorbel::default_ {
+
+using syntax::quote;
+using syntax::Repeat;
+using syntax::TokenStream;
+
+namespace {
+
+// Without one marked variant the generated `default` would not compile: an
+// empty body, or several values joined by commas. The compiler would then
+// speak of mismatched types or of a comma it did not expect; these say what
+// is wrong, where it is.
+constexpr std::string_view kNoDefaultVariant = "no variant is marked `#[zorbel(Default)]`";
+constexpr std::string_view kSeveralDefaultVariants =
+    "only one variant can be marked `#[zorbel(Default)]`";
+
+TokenStream error_at(syntax::Span span, std::string_view message) {
+  return syntax::Error(span, std::string(message)).to_compile_error();
+}
+
+struct Body {
+  TokenStream value;   // the body of `default`
+  TokenStream errors;  // compile errors written beside the impls
+};
+
+// The struct's value, or the value of the enum's first marked variant.
+Body make_body(const ast::Input& input) {
+  if (const ast::Body::Struct* fields = input.body.as_struct())
+    return {make_variant_data(TokenStream{input.ident}, fields->style, fields->fields), {}};
+
+  Body body;
+  bool found = false;
+  for (const ast::Variant& variant : input.body.as_enum()->variants) {
+    if (!variant.attrs.default_options) continue;
+    if (found) {
+      syntax::extend(body.errors, error_at(variant.ident.span, kSeveralDefaultVariants));
+      continue;
+    }
+    found = true;
+    TokenStream path =
+        quote("$name :: $variant", {{"name", input.ident}, {"variant", variant.ident}});
+    body.value = make_variant_data(path, variant.style, variant.fields);
+  }
+  if (!found)
+    body.value = error_at(input.ident.span, kNoDefaultVariant);
+  return body;
+}
+
+}  // namespace
+
+syntax::Path default_trait_path() {
+  syntax::Result<syntax::Path> path = syntax::parse_path(quote(":: std :: default :: Default"));
+  if (!path) syntax::fault("the Default trait path does not read: " + path.error().message());
+  return std::move(path).value();
+}
+
+TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
+                              const std::vector<ast::Field>& fields) {
+  TokenStream trait = syntax::tokens_of(default_trait_path());
+  std::vector<TokenStream> values;
+  values.reserve(fields.size());
+  for (const ast::Field& field : fields) {
+    TokenStream value;
+    if (const TokenStream* given = field.attrs.default_value())
+      value = *given;
+    else
+      value = quote("$trait :: default ( )", {{"trait", trait}});
+    if (field.ident)
+      value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
+    values.push_back(std::move(value));
+  }
+  switch (style) {
+    case ast::FieldsStyle::Named:
+      return quote("$path { $values }",
+                   {{"path", path}, {"values", Repeat(std::move(values), ",")}});
+    case ast::FieldsStyle::Unnamed:
+      return quote("$path ( $values )",
+                   {{"path", path}, {"values", Repeat(std::move(values), ",")}});
+    case ast::FieldsStyle::Unit:
+      break;
+  }
+  return path;
+}
+
+TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
+  syntax::Path trait_path = default_trait_path();
+  syntax::Generics generics = utils::build_impl_generics(
+      input, trait_path, [](const attr::Field& field) { return field.default_bound() == nullptr; },
+      [](const attr::Field& field) { return field.default_bound(); },
+      [](const attr::Input& type_options) { return type_options.default_bound(); });
+  syntax::SplitGenerics split = syntax::split_for_impl(generics);
+  TokenStream trait = syntax::tokens_of(trait_path);
+  Body body = make_body(input);
+
+  TokenStream output;
+  if (options.emit_new) {
+    output = quote(
+        "# [ allow ( unused_qualifications ) ] "
+        "impl $impl_generics $name $ty_generics $where_clause { "
+        "# [ doc = r\" Creates a default value for this type.\" ] # [ inline ] "
+        "pub fn new ( ) -> Self { < Self as $trait > :: default ( ) } }",
+        {{"impl_generics", split.impl_generics},
+         {"name", input.ident},
+         {"ty_generics", split.ty_generics},
+         {"where_clause", split.where_clause},
+         {"trait", trait}});
+  }
+  syntax::quote_into(
+      output, syntax::Span::call_site(),
+      "# [ allow ( unused_qualifications ) ] "
+      "impl $impl_generics $trait for $name $ty_generics $where_clause { "
+      "fn default ( ) -> Self { $body } }",
+      {{"impl_generics", std::move(split.impl_generics)},
+       {"trait", std::move(trait)},
+       {"name", input.ident},
+       {"ty_generics", std::move(split.ty_generics)},
+       {"where_clause", std::move(split.where_clause)},
+       {"body", std::move(body.value)}});
+  syntax::extend(output, std::move(body.errors));
+  return output;
+}
+
+}  // namespace zorbel::default_
