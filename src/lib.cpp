@@ -5,6 +5,7 @@
 
 #include "ast.h"
 #include "clone.h"
+#include "default.h"
 #include "syntax/parse.h"
 
 namespace zorbel {
@@ -32,7 +33,10 @@ syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& e
       {options.copy_options.has_value(),
        [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_copy(item); }},
       {options.debug_options.has_value(), pending},
-      {options.default_options.has_value(), pending},
+      {options.default_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) {
+         return default_::derive(item, *item.attrs.default_options);
+       }},
       {options.eq_options.has_value(), pending},
       {options.hash_options.has_value(), pending},
       {options.partial_eq_options.has_value(), pending},
