@@ -1,0 +1,165 @@
+// PartialEq and Eq. Two values are equal when their discriminants are, then
+// field by field; Eq is an empty impl. A packed type's comparisons copy its
+// fields out, so both impls of such a type ask each compared field type to be Copy.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cmp.h"
+#include "matcher.h"
+#include "paths.h"
+#include "syntax/fault.h"
+#include "syntax/generics.h"
+#include "syntax/parse.h"
+#include "syntax/print.h"
+#include "syntax/quote.h"
+#include "utils.h"
+
+namespace zorbel::cmp {
+
+using matcher::BindingInfo;
+using matcher::BindingPair;
+using matcher::BindingStyle;
+using matcher::CommonVariant;
+using matcher::Matcher;
+using syntax::quote;
+using syntax::TokenStream;
+
+namespace {
+
+syntax::Path read_trait_path(std::string_view tmpl) {
+  syntax::Result<syntax::Path> path = syntax::parse_path(quote(tmpl));
+  if (!path) syntax::fault("a trait path does not read: " + std::string(tmpl));
+  return std::move(path).value();
+}
+
+bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
+
+// The where clause of the impl: the one that the generics carry, or the
+// extended copy that a packed type needs.
+TokenStream where_clause_for(const ast::Input& input, const syntax::Generics& generics,
+                             TokenStream split_clause) {
+  const syntax::WhereClause* clause = generics.where_clause ? &*generics.where_clause : nullptr;
+  if (std::optional<syntax::WhereClause> with_copy =
+          maybe_add_copy(input, clause, compared_for_partial_eq))
+    return syntax::tokens_of(*with_copy);
+  return split_clause;
+}
+
+// `true && ...`, one term per field of the variant that both values are.
+TokenStream fields_equal(std::size_t /*position*/, CommonVariant /*left*/,
+                         CommonVariant /*right*/, BindingPair bindings) {
+  TokenStream body = quote("true");
+  auto& [left, right] = bindings;
+  for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    const attr::Field& options = left[i].field->attrs;
+    if (options.ignore_partial_eq()) continue;
+    if (const syntax::Path* compare_fn = options.partial_eq_compare_with()) {
+      syntax::quote_into(body, syntax::Span::call_site(), "&& $compare_fn ( & $l , & $r )",
+                         {{"compare_fn", syntax::tokens_of(*compare_fn)},
+                          {"l", std::move(left[i].expr)},
+                          {"r", std::move(right[i].expr)}});
+    } else {
+      syntax::quote_into(body, syntax::Span::call_site(), "&& & $l == & $r",
+                         {{"l", std::move(left[i].expr)}, {"r", std::move(right[i].expr)}});
+    }
+  }
+  return body;
+}
+
+}  // namespace
+
+syntax::Path partial_eq_trait_path() { return read_trait_path(":: std :: cmp :: PartialEq"); }
+
+syntax::Path eq_trait_path() { return read_trait_path(":: std :: cmp :: Eq"); }
+
+bool needs_partial_eq_bound(const attr::Field& field) {
+  return !field.ignore_partial_eq() && field.partial_eq_bound() == nullptr;
+}
+
+bool needs_eq_bound(const attr::Field& field) {
+  return !field.ignore_partial_eq() && field.eq_bound() == nullptr;
+}
+
+std::optional<syntax::WhereClause> maybe_add_copy(
+    const ast::Input& input, const syntax::WhereClause* clause,
+    const std::function<bool(const ast::Field&)>& compared) {
+  if (!input.attrs.is_packed || input.body.is_empty()) return std::nullopt;
+  syntax::WhereClause result;
+  if (clause != nullptr) {
+    result = *clause;
+  } else {
+    syntax::Result<syntax::WhereClause> fresh = syntax::parse_where_clause(quote("where"));
+    if (!fresh) syntax::fault("`where` does not read as a where clause");
+    result = std::move(fresh).value();
+  }
+  for (const ast::Field* field : input.body.all_fields()) {
+    if (!compared(*field)) continue;
+    syntax::Result<syntax::WherePredicate> predicate = syntax::parse_where_predicate(
+        quote("$ty : Copy", {{"ty", syntax::tokens_of(*field->ty)}}));
+    if (!predicate) syntax::fault("a field type's Copy predicate does not read");
+    result.predicates.push(std::move(predicate).value());
+  }
+  return result;
+}
+
+TokenStream derive_partial_eq(const ast::Input& input) {
+  TokenStream discriminant_cmp;
+  if (input.body.as_enum() != nullptr) {
+    TokenStream discriminant = syntax::tokens_of(paths::discriminant_path());
+    discriminant_cmp =
+        quote("( $discriminant ( & * self ) == $discriminant ( & * other ) )",
+              {{"discriminant", std::move(discriminant)}});
+  } else {
+    discriminant_cmp = quote("true");
+  }
+
+  syntax::Path trait_path = partial_eq_trait_path();
+  syntax::Generics generics = utils::build_impl_generics(
+      input, trait_path, needs_partial_eq_bound,
+      [](const attr::Field& field) { return field.partial_eq_bound(); },
+      [](const attr::Input& options) { return options.partial_eq_bound(); });
+  syntax::SplitGenerics split = syntax::split_for_impl(generics);
+
+  TokenStream fields_cmp;
+  if (input.is_trivial_enum()) {
+    fields_cmp = quote("true");
+  } else {
+    fields_cmp = Matcher(BindingStyle::Ref, input.attrs.is_packed)
+                     .with_field_filter(compared_for_partial_eq)
+                     .build_2_arms({quote("* self"), quote("* other")}, {input, "__self"},
+                                   {input, "__other"}, fields_equal);
+  }
+
+  return quote(
+      "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] "
+      "impl $impl_generics $trait for $name $ty_generics $where_clause { "
+      "fn eq ( & self , other : & Self ) -> bool { $discriminant_cmp && $fields_cmp } }",
+      {{"impl_generics", std::move(split.impl_generics)},
+       {"trait", syntax::tokens_of(trait_path)},
+       {"name", input.ident},
+       {"ty_generics", std::move(split.ty_generics)},
+       {"where_clause", where_clause_for(input, generics, std::move(split.where_clause))},
+       {"discriminant_cmp", std::move(discriminant_cmp)},
+       {"fields_cmp", std::move(fields_cmp)}});
+}
+
+TokenStream derive_eq(const ast::Input& input) {
+  syntax::Path trait_path = eq_trait_path();
+  syntax::Generics generics = utils::build_impl_generics(
+      input, trait_path, needs_eq_bound, [](const attr::Field& field) { return field.eq_bound(); },
+      [](const attr::Input& options) { return options.eq_bound(); });
+  syntax::SplitGenerics split = syntax::split_for_impl(generics);
+
+  return quote(
+      "# [ allow ( unused_qualifications ) ] "
+      "impl $impl_generics $trait for $name $ty_generics $where_clause { }",
+      {{"impl_generics", std::move(split.impl_generics)},
+       {"trait", syntax::tokens_of(trait_path)},
+       {"name", input.ident},
+       {"ty_generics", std::move(split.ty_generics)},
+       {"where_clause", where_clause_for(input, generics, std::move(split.where_clause))}});
+}
+
+}  // namespace zorbel::cmp
