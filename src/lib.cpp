@@ -5,6 +5,7 @@
 
 #include "ast.h"
 #include "clone.h"
+#include "debug.h"
 #include "default.h"
 #include "syntax/parse.h"
 
@@ -32,7 +33,8 @@ syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& e
        [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_clone(item); }},
       {options.copy_options.has_value(),
        [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_copy(item); }},
-      {options.debug_options.has_value(), pending},
+      {options.debug_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return debug::derive(item); }},
       {options.default_options.has_value(),
        [](const ast::Input& item, syntax::TokenStream&) {
          return default_::derive(item, *item.attrs.default_options);
