@@ -7,6 +7,7 @@
 #include "clone.h"
 #include "debug.h"
 #include "default.h"
+#include "hash.h"
 #include "syntax/parse.h"
 
 namespace zorbel {
@@ -40,7 +41,8 @@ syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& e
          return default_::derive(item, *item.attrs.default_options);
        }},
       {options.eq_options.has_value(), pending},
-      {options.hash_options.has_value(), pending},
+      {options.hash_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return hash::derive(item); }},
       {options.partial_eq_options.has_value(), pending},
       {options.partial_ord_options.has_value(), pending},
       {options.ord_options.has_value(), pending},
