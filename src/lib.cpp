@@ -5,9 +5,9 @@
 
 #include "ast.h"
 #include "clone.h"
+#include "cmp.h"
 #include "debug.h"
 #include "default.h"
-#include "hash.h"
 #include "syntax/parse.h"
 
 namespace zorbel {
@@ -40,10 +40,11 @@ syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& e
        [](const ast::Input& item, syntax::TokenStream&) {
          return default_::derive(item, *item.attrs.default_options);
        }},
-      {options.eq_options.has_value(), pending},
-      {options.hash_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return hash::derive(item); }},
-      {options.partial_eq_options.has_value(), pending},
+      {options.eq_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_eq(item); }},
+      {options.hash_options.has_value(), pending},
+      {options.partial_eq_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_partial_eq(item); }},
       {options.partial_ord_options.has_value(), pending},
       {options.ord_options.has_value(), pending},
   };
