@@ -45,8 +45,8 @@ syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& e
       {options.hash_options.has_value(), pending},
       {options.partial_eq_options.has_value(),
        [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_partial_eq(item); }},
-      {options.partial_ord_options.has_value(), pending},
-      {options.ord_options.has_value(), pending},
+      {options.partial_ord_options.has_value(), cmp::derive_partial_ord},
+      {options.ord_options.has_value(), cmp::derive_ord},
   };
   syntax::TokenStream output;
   for (const Row& row : rows) {
