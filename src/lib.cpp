@@ -8,6 +8,7 @@
 #include "cmp.h"
 #include "debug.h"
 #include "default.h"
+#include "hash.h"
 #include "syntax/parse.h"
 
 namespace zorbel {
@@ -42,7 +43,8 @@ syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& e
        }},
       {options.eq_options.has_value(),
        [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_eq(item); }},
-      {options.hash_options.has_value(), pending},
+      {options.hash_options.has_value(),
+       [](const ast::Input& item, syntax::TokenStream&) { return hash::derive(item); }},
       {options.partial_eq_options.has_value(),
        [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_partial_eq(item); }},
       {options.partial_ord_options.has_value(), cmp::derive_partial_ord},
