@@ -4,6 +4,7 @@
 #![deny(unused_qualifications)]
 #![allow(dead_code)]
 
+mod debug;
 mod default;
 use std::marker::PhantomData;
 use std::rc::Rc;
