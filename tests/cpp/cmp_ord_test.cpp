@@ -78,7 +78,8 @@ TEST(OrdTest, TheSameShapeWithBareOrderings) {
           ":: Ordering { match * self { P { x : ref __self_0 , y : ref __self_1 , } => { "
           "match * other { P { x : ref __other_0 , y : ref __other_1 , } => { "
           "match :: std :: cmp :: Ord :: cmp ( & ( * __self_0 ) , & ( * __other_0 ) ) { " +
-          equal + " => match :: std :: cmp :: Ord :: cmp ( & ( * __self_1 ) , & ( * __other_1 ) ) { " +
+          equal +
+          " => match :: std :: cmp :: Ord :: cmp ( & ( * __self_1 ) , & ( * __other_1 ) ) { " +
           equal + " => " + equal + " , " + other_arm + " } , " + other_arm + " } } } } } } }"));
 }
 
@@ -86,9 +87,9 @@ TEST(PartialOrdTest, MethodBodies) {
   const Case cases[] = {
       // The variant declared first is the lesser.
       {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A, B }",
-       "match * self { E :: A => { match * other { E :: A => { " + some_equal +
-           " } E :: B => { " + some_less + " } } } E :: B => { match * other { E :: A => { " +
-           some_greater + " } E :: B => { " + some_equal + " } } } }"},
+       "match * self { E :: A => { match * other { E :: A => { " + some_equal + " } E :: B => { " +
+           some_less + " } } } E :: B => { match * other { E :: A => { " + some_greater +
+           " } E :: B => { " + some_equal + " } } } }"},
       {"#[zorbel(PartialOrd = \"feature_allow_slow_enum\")] enum E {}", "match * self { }"},
       {"#[zorbel(PartialOrd)] struct U;",
        "match * self { U => { match * other { U => { " + some_equal + " } } } }"},
@@ -100,8 +101,7 @@ TEST(PartialOrdTest, MethodBodies) {
        "__other_1 , } => { match my :: cmp ( & ( * __self_1 ) , & ( * __other_1 ) ) { " +
            some_equal + " => " + some_equal + " , " + other_arm + " } } } } }"},
       {"#[zorbel(PartialOrd)] struct T(#[zorbel(PartialOrd = \"ignore\")] u8);",
-       "match * self { T ( _ , ) => { match * other { T ( _ , ) => { " + some_equal +
-           " } } } }"},
+       "match * self { T ( _ , ) => { match * other { T ( _ , ) => { " + some_equal + " } } } }"},
       // Ord's options play no part in PartialOrd.
       {"#[zorbel(PartialOrd)] struct T(#[zorbel(Ord(ignore = \"true\", compare_with = \"f\"))] "
        "u8);",
@@ -118,15 +118,16 @@ TEST(PartialOrdTest, MethodBodies) {
 }
 
 TEST(OrdTest, MethodBodies) {
-  const std::string cmp0 = "match :: std :: cmp :: Ord :: cmp ( & ( * __self_0 ) , & ( * __other_0 ) ) { ";
+  const std::string cmp0 =
+      "match :: std :: cmp :: Ord :: cmp ( & ( * __self_0 ) , & ( * __other_0 ) ) { ";
   const Case cases[] = {
       // k variants give k times k inner arms; the arms of two different
       // variants bind fields that they do not use.
       {"#[zorbel(Ord(feature_allow_slow_enum = \"true\"))] enum E { A(u8), B { x: u8 }, C }",
        "match * self { "
        "E :: A ( ref __self_0 , ) => { match * other { E :: A ( ref __other_0 , ) => { " +
-           cmp0 + equal + " => " + equal + " , " + other_arm + " } } E :: B { x : ref __other_0 , } => { " +
-           less + " } E :: C => { " + less +
+           cmp0 + equal + " => " + equal + " , " + other_arm +
+           " } } E :: B { x : ref __other_0 , } => { " + less + " } E :: C => { " + less +
            " } } } "
            "E :: B { x : ref __self_0 , } => { match * other { E :: A ( ref __other_0 , ) => { " +
            greater + " } E :: B { x : ref __other_0 , } => { " + cmp0 + equal + " => " + equal +
@@ -236,8 +237,8 @@ TEST(OrderingTest, EnumsNeedTheirOrderingAllowed) {
        "#[zorbel(Ord(feature_allow_slow_enum = \"true\"))] enum E { A }", cmp::derive_ord,
        ord_message},
       {"#[zorbel(Ord)] pub enum E<T> { A(T) }",
-       "#[zorbel(Ord(feature_allow_slow_enum = \"true\"))] pub enum E<T> { A(T) }",
-       cmp::derive_ord, ord_message},
+       "#[zorbel(Ord(feature_allow_slow_enum = \"true\"))] pub enum E<T> { A(T) }", cmp::derive_ord,
+       ord_message},
       {"#[zorbel(PartialOrd, Ord)] struct S(u8);", nullptr, cmp::derive_partial_ord, ""},
       {"#[zorbel(PartialOrd, Ord)] struct S {}", nullptr, cmp::derive_ord, ""},
   };
@@ -304,8 +305,8 @@ TEST(OrderingTest, PathsAndBoundPredicates) {
 }
 
 TEST(OrderingTest, InterpolatedPiecesKeepTheirSpans) {
-  TokenStream source = test::numbered(
-      "#[zorbel(Ord)] struct S { #[zorbel(Ord(compare_with = \"f\"))] a: u8 }");
+  TokenStream source =
+      test::numbered("#[zorbel(Ord)] struct S { #[zorbel(Ord(compare_with = \"f\"))] a: u8 }");
   test::Model m = test::model_of(source);
   TokenStream impl = derive(cmp::derive_ord, *m);
   std::size_t name = 0;
