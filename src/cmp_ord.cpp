@@ -107,7 +107,9 @@ class Results {
 // Two values of the same variant (or of the struct), compared field by field.
 // Built from the last field outwards, so the first compared field's match is
 // the outermost and `$equal` the innermost value:
-//   match $cmp ( & $x , & $y ) { $equal => ... , __derive_ordering_other => __derive_ordering_other , }
+//   match $cmp ( & $x , & $y ) {
+//     $equal => ... , __derive_ordering_other => __derive_ordering_other ,
+//   }
 TokenStream compare_fields(const Ordering& ordering, const Results& results,
                            const std::vector<BindingInfo>& self_bindings,
                            const std::vector<BindingInfo>& other_bindings) {
@@ -170,12 +172,10 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
   TokenStream body = compare_values(input, ordering, results);
 
   syntax::Path trait_path = ordering.trait_path();
-  syntax::Generics generics =
-      utils::build_impl_generics(input, trait_path, ordering.needs_bound, ordering.field_bound,
-                                 ordering.input_bound);
+  syntax::Generics generics = utils::build_impl_generics(
+      input, trait_path, ordering.needs_bound, ordering.field_bound, ordering.input_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
-  const syntax::WhereClause* clause =
-      generics.where_clause ? &*generics.where_clause : nullptr;
+  const syntax::WhereClause* clause = generics.where_clause ? &*generics.where_clause : nullptr;
   if (std::optional<syntax::WhereClause> with_copy = maybe_add_copy(
           input, clause,
           [&ordering](const ast::Field& field) { return !(field.attrs.*ordering.ignore)(); }))
