@@ -6,6 +6,7 @@
 
 mod debug;
 mod default;
+mod hash;
 mod ordering;
 use std::marker::PhantomData;
 use std::rc::Rc;
