@@ -41,7 +41,9 @@ T read(syntax::Result<T> (*parse)(const TokenStream&), std::string_view tmpl,
 }
 
 // The text of an identifier as it prints, `r#` of a raw one included.
-std::string printed(const syntax::Ident& ident) { return syntax::to_string(syntax::TokenTree(ident)); }
+std::string printed(const syntax::Ident& ident) {
+  return syntax::to_string(syntax::TokenTree(ident));
+}
 
 // True when `'name` stands anywhere in `tokens`, inside groups too.
 bool mentions_lifetime(const TokenStream& tokens, const syntax::Ident& name) {
@@ -105,15 +107,13 @@ TokenStream transparent_body(const ArmContext& cx, const syntax::Ident& name,
   TokenStream value = cx.input.attrs.is_packed
                           ? quote_spanned(name.span, "& $binding", {{"binding", binding}})
                           : TokenStream{binding};
-  return quote_spanned(name.span, "$debug_trait_path :: fmt ( $value , $__f )",
-                       {{"debug_trait_path", cx.debug_trait},
-                        {"value", std::move(value)},
-                        {"__f", cx.formatter}});
+  return quote_spanned(
+      name.span, "$debug_trait_path :: fmt ( $value , $__f )",
+      {{"debug_trait_path", cx.debug_trait}, {"value", std::move(value)}, {"__f", cx.formatter}});
 }
 
 // One field's statement of a builder arm; nothing for an ignored field.
-TokenStream field_statement(const ArmContext& cx, const syntax::Ident& name,
-                            BindingInfo binding) {
+TokenStream field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInfo binding) {
   const ast::Field& field = *binding.field;
   if (field.attrs.ignore_debug()) return {};
   TokenStream wrapper;
@@ -142,8 +142,8 @@ TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::Field
   TokenStream fields;
   for (BindingInfo& binding : bindings)
     syntax::extend(fields, field_statement(cx, name, std::move(binding)));
-  syntax::Ident builder = syntax::make_ident(
-      style == ast::FieldsStyle::Named ? "debug_struct" : "debug_tuple");
+  syntax::Ident builder =
+      syntax::make_ident(style == ast::FieldsStyle::Named ? "debug_struct" : "debug_tuple");
   return quote_spanned(name.span,
                        "let mut __debug_trait_builder = $__f . $builder ( $name_literal ) ; "
                        "$fields __debug_trait_builder . finish ( )",
@@ -155,23 +155,19 @@ TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::Field
 
 }  // namespace
 
-syntax::Path debug_trait_path() {
-  return read(syntax::parse_path, ":: std :: fmt :: Debug");
-}
+syntax::Path debug_trait_path() { return read(syntax::parse_path, ":: std :: fmt :: Debug"); }
 
 syntax::Path fmt_path() { return read(syntax::parse_path, ":: std :: fmt"); }
 
-syntax::Path phantom_path() {
-  return read(syntax::parse_path, ":: std :: marker :: PhantomData");
-}
+syntax::Path phantom_path() { return read(syntax::parse_path, ":: std :: marker :: PhantomData"); }
 
 bool needs_debug_bound(const attr::Field& field) {
   return !field.ignore_debug() && field.debug_bound() == nullptr;
 }
 
-TokenStream format_with(const ast::Field& field, attr::Bounds input_bound,
-                        const TokenStream& expr, const syntax::Ident& ident,
-                        const syntax::Path& format_fn, syntax::Generics generics) {
+TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const TokenStream& expr,
+                        const syntax::Ident& ident, const syntax::Path& format_fn,
+                        syntax::Generics generics) {
   syntax::Path debug_trait = debug_trait_path();
   syntax::Path std_fmt = fmt_path();
   syntax::Path phantom = phantom_path();
@@ -230,12 +226,12 @@ TokenStream derive(const ast::Input& input) {
   TokenStream arms =
       Matcher(BindingStyle::Ref, input.attrs.is_packed)
           .with_field_filter([](const ast::Field& field) { return !field.attrs.ignore_debug(); })
-          .build_arms(input, "__arg",
-                      [&cx](syntax::Path, std::size_t, const syntax::Ident& name,
-                            ast::FieldsStyle style, const attr::Input& attrs,
-                            std::vector<BindingInfo> bindings) {
-                        return arm_body(cx, name, style, attrs, std::move(bindings));
-                      });
+          .build_arms(
+              input, "__arg",
+              [&cx](syntax::Path, std::size_t, const syntax::Ident& name, ast::FieldsStyle style,
+                    const attr::Input& attrs, std::vector<BindingInfo> bindings) {
+                return arm_body(cx, name, style, attrs, std::move(bindings));
+              });
 
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, needs_debug_bound,

@@ -19,11 +19,14 @@ syntax::TokenStream derive(const ast::Input& input);
 // `format_fn` with a reference to the field:
 //
 //   let __arg_0 = { struct Dummy < '_zorbel > ( & '_zorbel Ty , PhantomData < ( ) > ) ;
-//                   impl ... Debug for Dummy ... { ... } Dummy :: < '_ > ( && expr , PhantomData ) } ;
+//                   impl ... Debug for Dummy ... { ... }
+//                   Dummy :: < '_ > ( && expr , PhantomData ) } ;
 //
 // `generics` is a copy of the definition's, extended here with the field's
-// and the type's Debug bounds and the lifetime `'_zorbel`. Its tokens carry
-// the span of `format_fn`.
+// and the type's Debug bounds and the lifetime `'_zorbel`. The marker lists
+// every type parameter, and `& 'a ( )` for each lifetime that `Ty` does not
+// name, so that `Dummy` uses all of its parameters. Its tokens carry the
+// span of `format_fn`.
 syntax::TokenStream format_with(const ast::Field& field, attr::Bounds input_bound,
                                 const syntax::TokenStream& expr, const syntax::Ident& ident,
                                 const syntax::Path& format_fn, syntax::Generics generics);

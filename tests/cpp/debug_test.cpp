@@ -2,11 +2,11 @@
 // that its tokens carry.
 #include "debug.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "model_fixture.h"
 #include "parse_test_support.h"
@@ -120,7 +120,8 @@ TEST(DebugTest, ArmBodies) {
       {"#[zorbel(Debug = \"transparent\")] struct S { #[zorbel(Debug(format_with = \"f\"))] a: "
        "u8 }",
        "::std::fmt::Debug :: fmt ( __arg_0 , __f )"},
-      {"#[zorbel(Debug(transparent = \"true\"))] struct S(u8, #[zorbel(Debug(ignore = \"true\"))] u16);",
+      {"#[zorbel(Debug(transparent = \"true\"))] struct S(u8, #[zorbel(Debug(ignore = \"true\"))] "
+       "u16);",
        "::std::fmt::Debug :: fmt ( __arg_0 , __f )"},
       // ... through the binding of that field wherever it stands, and lent
       // when a packed type binds it by value.
@@ -134,7 +135,8 @@ TEST(DebugTest, ArmBodies) {
        "compile_error ! ( \"`transparent` needs exactly one field that `Debug` prints\" )"},
       {"#[zorbel(Debug(transparent = \"true\"))] struct U;",
        "compile_error ! ( \"`transparent` needs exactly one field that `Debug` prints\" )"},
-      {"#[zorbel(Debug(transparent = \"true\"))] struct S { #[zorbel(Debug(ignore = \"true\"))] a: u8 }",
+      {"#[zorbel(Debug(transparent = \"true\"))] struct S { #[zorbel(Debug(ignore = \"true\"))] a: "
+       "u8 }",
        "compile_error ! ( \"`transparent` needs exactly one field that `Debug` prints\" )"},
   };
   for (const Case& c : cases) {
@@ -146,9 +148,9 @@ TEST(DebugTest, ArmBodies) {
 
 TEST(DebugTest, TransparencyIsPerArm) {
   // On the enum it changes nothing; on a variant it rules that arm alone.
-  test::Model m =
-      model("#[zorbel(Debug(transparent = \"true\"))] enum E { A(u8), "
-            "#[zorbel(Debug = \"transparent\")] B(u16), C }");
+  test::Model m = model(
+      "#[zorbel(Debug(transparent = \"true\"))] enum E { A(u8), "
+      "#[zorbel(Debug = \"transparent\")] B(u16), C }");
   EXPECT_TRUE(same_tokens(
       arms_of(debug::derive(*m)),
       "E :: A ( ref __arg_0 , ) => { let mut __debug_trait_builder = __f . debug_tuple ( \"A\" "
@@ -236,7 +238,8 @@ TEST(DebugTest, PathsAndBoundPredicate) {
   }
 
   test::Model m = model(
-      "struct S { a: u8, #[zorbel(Debug(ignore = \"true\"))] b: u8, #[zorbel(Debug(bound = \"\"))] c: u8, "
+      "struct S { a: u8, #[zorbel(Debug(ignore = \"true\"))] b: u8, #[zorbel(Debug(bound = \"\"))] "
+      "c: u8, "
       "#[zorbel(Debug(format_with = \"f\"))] d: u8 }");
   const std::vector<ast::Field>& fields = m->body.as_struct()->fields;
   const bool expected[] = {true, false, false, true};
@@ -285,17 +288,16 @@ TEST(DebugSpansTest, ImplArmAndFieldTokens) {
                          {test::span_of_token(source, "a").id, "a"},
                          {test::span_of_token(source, "<").id, "lt"},
                          {test::span_of_token(source, ">").id, "gt"}};
-  EXPECT_EQ(
-      spans(debug::derive(*m), labels),
-      "#@I [@I allow@I (@I unused_qualifications@I ) ] #@I [@I allow@I (@I clippy@I :@I :@I "
-      "unneeded_field_pattern@I ) ] impl@I <@lt T@T >@gt :@c :@c std@c :@c :@c fmt@c :@c :@c "
-      "Debug@c for@I E@E <@lt T@T >@gt where@c T@T :@c :@c :@c std@c :@c :@c fmt@c :@c :@c "
-      "Debug@c {@I fn@I fmt@I (@I &@I self@I ,@I __f@I :@I &@I mut@I :@c :@c std@c :@c :@c "
-      "fmt@c :@I :@I Formatter@I ) -@I >@I :@c :@c std@c :@c :@c fmt@c :@I :@I Result@I {@I "
-      "match@c *@c self@c {@I E@E :@c :@c V@V {@c a@a :@c ref@c __arg_0@c ,@c } =@c >@c {@c "
-      "let@V mut@V __debug_trait_builder@V =@V __f@I .@V debug_struct@c (@V \"V\"@c ) ;@V "
-      "let@V _@V =@V __debug_trait_builder@V .@V field@V (@V \"a\"@c ,@V &@V &@V (@c *@c "
-      "__arg_0@c ) ) ;@V __debug_trait_builder@V .@V finish@V (@V ) } } } }");
+  EXPECT_EQ(spans(debug::derive(*m), labels),
+            "#@I [@I allow@I (@I unused_qualifications@I ) ] #@I [@I allow@I (@I clippy@I :@I :@I "
+            "unneeded_field_pattern@I ) ] impl@I <@lt T@T >@gt :@c :@c std@c :@c :@c fmt@c :@c :@c "
+            "Debug@c for@I E@E <@lt T@T >@gt where@c T@T :@c :@c :@c std@c :@c :@c fmt@c :@c :@c "
+            "Debug@c {@I fn@I fmt@I (@I &@I self@I ,@I __f@I :@I &@I mut@I :@c :@c std@c :@c :@c "
+            "fmt@c :@I :@I Formatter@I ) -@I >@I :@c :@c std@c :@c :@c fmt@c :@I :@I Result@I {@I "
+            "match@c *@c self@c {@I E@E :@c :@c V@V {@c a@a :@c ref@c __arg_0@c ,@c } =@c >@c {@c "
+            "let@V mut@V __debug_trait_builder@V =@V __f@I .@V debug_struct@c (@V \"V\"@c ) ;@V "
+            "let@V _@V =@V __debug_trait_builder@V .@V field@V (@V \"a\"@c ,@V &@V &@V (@c *@c "
+            "__arg_0@c ) ) ;@V __debug_trait_builder@V .@V finish@V (@V ) } } } }");
 }
 
 TEST(DebugSpansTest, TransparentCallsAndTheirError) {
