@@ -8,6 +8,7 @@ mod debug;
 mod default;
 mod hash;
 mod ordering;
+mod partial_eq;
 use std::marker::PhantomData;
 use std::rc::Rc;
 
