@@ -16,11 +16,6 @@ namespace {
 
 using Generator = syntax::TokenStream (*)(const ast::Input& input, syntax::TokenStream& errors);
 
-// The row of a trait whose generator does not exist yet.
-syntax::TokenStream pending(const ast::Input& /*input*/, syntax::TokenStream& /*errors*/) {
-  return {};
-}
-
 struct Row {
   bool requested;
   Generator derive;
