@@ -16,7 +16,7 @@ struct Point {
 }
 
 #[derive(Zorbel)]
-#[zorbel(Debug, Default, PartialEq, PartialOrd)]
+#[zorbel(Debug, Default, PartialEq, PartialOrd(feature_allow_slow_enum = "true"))]
 enum Shape<T> {
     #[zorbel(Default)]
     Empty,
