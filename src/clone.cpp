@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "matcher.h"
+#include "syntax/builtin.h"
 #include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
@@ -28,12 +29,6 @@ using syntax::Repeat;
 using syntax::TokenStream;
 
 namespace {
-
-syntax::Path read_trait_path(std::string_view tmpl) {
-  syntax::Result<syntax::Path> path = syntax::parse_path(quote(tmpl));
-  if (!path) syntax::fault("a trait path does not read: " + std::string(tmpl));
-  return std::move(path).value();
-}
 
 // The impl block of `trait_path` for the input with `items` inside.
 TokenStream impl_block(const ast::Input& input, const syntax::Path& trait_path,
@@ -142,9 +137,9 @@ TokenStream clone_from_method(const ast::Input& input) {
 
 }  // namespace
 
-syntax::Path clone_trait_path() { return read_trait_path(":: std :: clone :: Clone"); }
+syntax::Path clone_trait_path() { return syntax::builtin_path(":: std :: clone :: Clone"); }
 
-syntax::Path copy_trait_path() { return read_trait_path(":: std :: marker :: Copy"); }
+syntax::Path copy_trait_path() { return syntax::builtin_path(":: std :: marker :: Copy"); }
 
 bool needs_clone_bound(const attr::Field& field) { return field.clone_bound() == nullptr; }
 

@@ -9,6 +9,7 @@
 #include "cmp.h"
 #include "matcher.h"
 #include "paths.h"
+#include "syntax/builtin.h"
 #include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
@@ -27,12 +28,6 @@ using syntax::quote;
 using syntax::TokenStream;
 
 namespace {
-
-syntax::Path read_trait_path(std::string_view tmpl) {
-  syntax::Result<syntax::Path> path = syntax::parse_path(quote(tmpl));
-  if (!path) syntax::fault("a trait path does not read: " + std::string(tmpl));
-  return std::move(path).value();
-}
 
 bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
 
@@ -70,9 +65,9 @@ TokenStream fields_equal(std::size_t /*position*/, CommonVariant /*left*/,
 
 }  // namespace
 
-syntax::Path partial_eq_trait_path() { return read_trait_path(":: std :: cmp :: PartialEq"); }
+syntax::Path partial_eq_trait_path() { return syntax::builtin_path(":: std :: cmp :: PartialEq"); }
 
-syntax::Path eq_trait_path() { return read_trait_path(":: std :: cmp :: Eq"); }
+syntax::Path eq_trait_path() { return syntax::builtin_path(":: std :: cmp :: Eq"); }
 
 bool needs_partial_eq_bound(const attr::Field& field) {
   return !field.ignore_partial_eq() && field.partial_eq_bound() == nullptr;
@@ -86,20 +81,12 @@ std::optional<syntax::WhereClause> maybe_add_copy(
     const ast::Input& input, const syntax::WhereClause* clause,
     const std::function<bool(const ast::Field&)>& compared) {
   if (!input.attrs.is_packed || input.body.is_empty()) return std::nullopt;
-  syntax::WhereClause result;
-  if (clause != nullptr) {
-    result = *clause;
-  } else {
-    syntax::Result<syntax::WhereClause> fresh = syntax::parse_where_clause(quote("where"));
-    if (!fresh) syntax::fault("`where` does not read as a where clause");
-    result = std::move(fresh).value();
-  }
+  syntax::WhereClause result =
+      clause != nullptr ? *clause : syntax::read_builtin(syntax::parse_where_clause, "where");
   for (const ast::Field* field : input.body.all_fields()) {
     if (!compared(*field)) continue;
-    syntax::Result<syntax::WherePredicate> predicate = syntax::parse_where_predicate(
-        quote("$ty : Copy", {{"ty", syntax::tokens_of(*field->ty)}}));
-    if (!predicate) syntax::fault("a field type's Copy predicate does not read");
-    result.predicates.push(std::move(predicate).value());
+    result.predicates.push(syntax::read_builtin(syntax::parse_where_predicate, "$ty : Copy",
+                                                {{"ty", syntax::tokens_of(*field->ty)}}));
   }
   return result;
 }

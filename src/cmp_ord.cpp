@@ -10,6 +10,7 @@
 
 #include "cmp.h"
 #include "matcher.h"
+#include "syntax/builtin.h"
 #include "syntax/error.h"
 #include "syntax/fault.h"
 #include "syntax/generics.h"
@@ -27,12 +28,6 @@ using syntax::quote;
 using syntax::TokenStream;
 
 namespace {
-
-syntax::Path read_path(std::string_view tmpl) {
-  syntax::Result<syntax::Path> path = syntax::parse_path(quote(tmpl));
-  if (!path) syntax::fault("a standard path does not read: " + std::string(tmpl));
-  return std::move(path).value();
-}
 
 // What tells the two ordering traits apart; everything else is shared.
 struct Ordering {
@@ -197,13 +192,15 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
 
 }  // namespace
 
-syntax::Path partial_ord_trait_path() { return read_path(":: std :: cmp :: PartialOrd"); }
+syntax::Path partial_ord_trait_path() {
+  return syntax::builtin_path(":: std :: cmp :: PartialOrd");
+}
 
-syntax::Path ord_trait_path() { return read_path(":: std :: cmp :: Ord"); }
+syntax::Path ord_trait_path() { return syntax::builtin_path(":: std :: cmp :: Ord"); }
 
-syntax::Path ordering_path() { return read_path(":: std :: cmp :: Ordering"); }
+syntax::Path ordering_path() { return syntax::builtin_path(":: std :: cmp :: Ordering"); }
 
-syntax::Path option_path() { return read_path(":: std :: option :: Option"); }
+syntax::Path option_path() { return syntax::builtin_path(":: std :: option :: Option"); }
 
 bool needs_partial_ord_bound(const attr::Field& field) {
   return !field.ignore_partial_ord() && field.partial_ord_bound() == nullptr;

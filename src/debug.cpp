@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "matcher.h"
+#include "syntax/builtin.h"
 #include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/literal.h"
@@ -31,14 +32,6 @@ using syntax::Span;
 using syntax::TokenStream;
 
 namespace {
-
-template <class T>
-T read(syntax::Result<T> (*parse)(const TokenStream&), std::string_view tmpl,
-       syntax::QuoteArgs args = {}) {
-  syntax::Result<T> node = parse(quote(tmpl, args));
-  if (!node) syntax::fault("a built-in template does not read: " + std::string(tmpl));
-  return std::move(node).value();
-}
 
 // The text of an identifier as it prints, `r#` of a raw one included.
 std::string printed(const syntax::Ident& ident) {
@@ -155,11 +148,11 @@ TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::Field
 
 }  // namespace
 
-syntax::Path debug_trait_path() { return read(syntax::parse_path, ":: std :: fmt :: Debug"); }
+syntax::Path debug_trait_path() { return syntax::builtin_path(":: std :: fmt :: Debug"); }
 
-syntax::Path fmt_path() { return read(syntax::parse_path, ":: std :: fmt"); }
+syntax::Path fmt_path() { return syntax::builtin_path(":: std :: fmt"); }
 
-syntax::Path phantom_path() { return read(syntax::parse_path, ":: std :: marker :: PhantomData"); }
+syntax::Path phantom_path() { return syntax::builtin_path(":: std :: marker :: PhantomData"); }
 
 bool needs_debug_bound(const attr::Field& field) {
   return !field.ignore_debug() && field.debug_bound() == nullptr;
@@ -178,20 +171,21 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
   if (attr::Bounds own = field.attrs.debug_bound())
     for (const syntax::WherePredicate& predicate : *own)
       syntax::push_where_predicate(generics, predicate);
-  syntax::push_generic_param(generics, read(syntax::parse_generic_param, "'_zorbel"));
+  syntax::push_generic_param(generics,
+                             syntax::read_builtin(syntax::parse_generic_param, "'_zorbel"));
   std::vector<syntax::Ident> type_params;
   for (const syntax::TypeParam* param : syntax::type_params(generics))
     type_params.push_back(param->ident);
   for (const syntax::Ident& param : type_params)
-    syntax::push_where_predicate(
-        generics, read(syntax::parse_where_predicate, "$T : '_zorbel", {{"T", param}}));
+    syntax::push_where_predicate(generics, syntax::read_builtin(syntax::parse_where_predicate,
+                                                                "$T : '_zorbel", {{"T", param}}));
   if (input_bound != nullptr)
     for (const syntax::WherePredicate& predicate : *input_bound)
       syntax::push_where_predicate(generics, predicate);
 
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   syntax::Generics elided = generics;
-  syntax::replace_last_lifetime(elided, read(syntax::parse_lifetime, "'_"));
+  syntax::replace_last_lifetime(elided, syntax::read_builtin(syntax::parse_lifetime, "'_"));
 
   return quote_spanned(
       span,

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "syntax/builtin.h"
 #include "syntax/error.h"
 #include "syntax/fault.h"
 #include "syntax/generics.h"
@@ -65,11 +66,7 @@ Body make_body(const ast::Input& input) {
 
 }  // namespace
 
-syntax::Path default_trait_path() {
-  syntax::Result<syntax::Path> path = syntax::parse_path(quote(":: std :: default :: Default"));
-  if (!path) syntax::fault("the Default trait path does not read: " + path.error().message());
-  return std::move(path).value();
-}
+syntax::Path default_trait_path() { return syntax::builtin_path(":: std :: default :: Default"); }
 
 TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
                               const std::vector<ast::Field>& fields) {

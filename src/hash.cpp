@@ -10,6 +10,7 @@
 
 #include "matcher.h"
 #include "paths.h"
+#include "syntax/builtin.h"
 #include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
@@ -26,12 +27,6 @@ using syntax::quote;
 using syntax::TokenStream;
 
 namespace {
-
-syntax::Path read_trait_path(std::string_view tmpl) {
-  syntax::Result<syntax::Path> path = syntax::parse_path(quote(tmpl));
-  if (!path) syntax::fault("a trait path does not read: " + std::string(tmpl));
-  return std::move(path).value();
-}
 
 // One statement per field that takes part, nothing between them.
 TokenStream hash_arm(const TokenStream& hash_trait, std::vector<BindingInfo> bindings) {
@@ -54,9 +49,9 @@ TokenStream hash_arm(const TokenStream& hash_trait, std::vector<BindingInfo> bin
 
 }  // namespace
 
-syntax::Path hash_trait_path() { return read_trait_path(":: std :: hash :: Hash"); }
+syntax::Path hash_trait_path() { return syntax::builtin_path(":: std :: hash :: Hash"); }
 
-syntax::Path hasher_trait_path() { return read_trait_path(":: std :: hash :: Hasher"); }
+syntax::Path hasher_trait_path() { return syntax::builtin_path(":: std :: hash :: Hasher"); }
 
 bool needs_hash_bound(const attr::Field& field) {
   return !field.ignore_hash() && field.hash_bound() == nullptr;

@@ -1,19 +1,10 @@
 // The discriminant path, read from its template.
 #include "paths.h"
 
-#include <utility>
-
-#include "syntax/fault.h"
-#include "syntax/parse.h"
-#include "syntax/quote.h"
+#include "syntax/builtin.h"
 
 namespace zorbel::paths {
 
-syntax::Path discriminant_path() {
-  syntax::Result<syntax::Path> path =
-      syntax::parse_path(syntax::quote(":: std :: mem :: discriminant"));
-  if (!path) syntax::fault("the discriminant path does not read: " + path.error().message());
-  return std::move(path).value();
-}
+syntax::Path discriminant_path() { return syntax::builtin_path(":: std :: mem :: discriminant"); }
 
 }  // namespace zorbel::paths
