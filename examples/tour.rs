@@ -125,4 +125,16 @@ fn main() {
     let Rgb(r, g, b) = also_red;
     let Rgb(r0, ..) = red;
     println!("  Rgb({}, {}, {}) copied, and the original still reads {}", r, g, b, r0);
+
+    println!("\nThe other traits at work:");
+    let account = Account { name: "ada".into(), password: "hunter2".into() };
+    println!("  Debug leaves the password out: {:?}", account);
+    let empty: Shape<f64> = Shape::default();
+    println!("  Default builds the marked variant: {:?}", empty);
+    let circle = Shape::Circle { center: 1.0, radius: 2.0 };
+    println!("  {:?} > {:?}: {} (variants order by position)", circle, empty, circle > empty);
+    let mut set = std::collections::HashSet::new();
+    set.insert(Point { x: 1, y: 2 });
+    set.insert(Point { x: 1, y: 2 });
+    println!("  Hash and Eq: two equal points make a set of {}", set.len());
 }
