@@ -4,15 +4,12 @@
 // values are the same struct or variant.
 #include "clone.h"
 
-#include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "matcher.h"
 #include "syntax/builtin.h"
-#include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"
@@ -147,17 +144,14 @@ TokenStream derive_copy(const ast::Input& input) {
   syntax::Path trait_path = copy_trait_path();
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, [](const attr::Field& field) { return field.copy_bound() == nullptr; },
-      [](const attr::Field& field) { return field.copy_bound(); },
-      [](const attr::Input& options) { return options.copy_bound(); });
+      &attr::Field::copy_bound, &attr::Input::copy_bound);
   return impl_block(input, trait_path, generics, {});
 }
 
 TokenStream derive_clone(const ast::Input& input) {
   syntax::Path trait_path = clone_trait_path();
   syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, needs_clone_bound,
-      [](const attr::Field& field) { return field.clone_bound(); },
-      [](const attr::Input& options) { return options.clone_bound(); });
+      input, trait_path, needs_clone_bound, &attr::Field::clone_bound, &attr::Input::clone_bound);
 
   TokenStream items;
   if (input.attrs.copy_options && !has_type_parameter(*input.generics)) {

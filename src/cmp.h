@@ -35,9 +35,15 @@ std::optional<syntax::WhereClause> maybe_add_copy(
     const ast::Input& input, const syntax::WhereClause* clause,
     const std::function<bool(const ast::Field&)>& compared);
 
+// The where clause that a comparison impl writes: `split_clause`, the one
+// its generics print, unless `maybe_add_copy` extends it for a packed type.
+syntax::TokenStream packed_where_clause(const ast::Input& input, const syntax::Generics& generics,
+                                        syntax::TokenStream split_clause,
+                                        const std::function<bool(const ast::Field&)>& compared);
+
 // The trait and helper paths, at the call site, made anew at each call.
-syntax::Path partial_eq_trait_path();  // ::std::cmp::PartialEq
-syntax::Path eq_trait_path();          // ::std::cmp::Eq
+syntax::Path partial_eq_trait_path();   // ::std::cmp::PartialEq
+syntax::Path eq_trait_path();           // ::std::cmp::Eq
 syntax::Path partial_ord_trait_path();  // ::std::cmp::PartialOrd
 syntax::Path ord_trait_path();          // ::std::cmp::Ord
 syntax::Path ordering_path();           // ::std::cmp::Ordering

@@ -1,8 +1,6 @@
 // PartialEq and Eq. Two values are equal when their discriminants are, then
 // field by field; Eq is an empty impl. A packed type's comparisons copy its
 // fields out, so both impls of such a type ask each compared field type to be Copy.
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +8,6 @@
 #include "matcher.h"
 #include "paths.h"
 #include "syntax/builtin.h"
-#include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"
@@ -31,20 +28,9 @@ namespace {
 
 bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
 
-// The where clause of the impl: the one that the generics carry, or the
-// extended copy that a packed type needs.
-TokenStream where_clause_for(const ast::Input& input, const syntax::Generics& generics,
-                             TokenStream split_clause) {
-  const syntax::WhereClause* clause = generics.where_clause ? &*generics.where_clause : nullptr;
-  if (std::optional<syntax::WhereClause> with_copy =
-          maybe_add_copy(input, clause, compared_for_partial_eq))
-    return syntax::tokens_of(*with_copy);
-  return split_clause;
-}
-
 // `true && ...`, one term per field of the variant that both values are.
-TokenStream fields_equal(std::size_t /*position*/, CommonVariant /*left*/,
-                         CommonVariant /*right*/, BindingPair bindings) {
+TokenStream fields_equal(std::size_t /*position*/, CommonVariant /*left*/, CommonVariant /*right*/,
+                         BindingPair bindings) {
   TokenStream body = quote("true");
   auto& [left, right] = bindings;
   for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
@@ -91,22 +77,29 @@ std::optional<syntax::WhereClause> maybe_add_copy(
   return result;
 }
 
+TokenStream packed_where_clause(const ast::Input& input, const syntax::Generics& generics,
+                                TokenStream split_clause,
+                                const std::function<bool(const ast::Field&)>& compared) {
+  const syntax::WhereClause* clause = generics.where_clause ? &*generics.where_clause : nullptr;
+  if (std::optional<syntax::WhereClause> with_copy = maybe_add_copy(input, clause, compared))
+    return syntax::tokens_of(*with_copy);
+  return split_clause;
+}
+
 TokenStream derive_partial_eq(const ast::Input& input) {
   TokenStream discriminant_cmp;
   if (input.body.as_enum() != nullptr) {
     TokenStream discriminant = syntax::tokens_of(paths::discriminant_path());
-    discriminant_cmp =
-        quote("( $discriminant ( & * self ) == $discriminant ( & * other ) )",
-              {{"discriminant", std::move(discriminant)}});
+    discriminant_cmp = quote("( $discriminant ( & * self ) == $discriminant ( & * other ) )",
+                             {{"discriminant", std::move(discriminant)}});
   } else {
     discriminant_cmp = quote("true");
   }
 
   syntax::Path trait_path = partial_eq_trait_path();
-  syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, needs_partial_eq_bound,
-      [](const attr::Field& field) { return field.partial_eq_bound(); },
-      [](const attr::Input& options) { return options.partial_eq_bound(); });
+  syntax::Generics generics =
+      utils::build_impl_generics(input, trait_path, needs_partial_eq_bound,
+                                 &attr::Field::partial_eq_bound, &attr::Input::partial_eq_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
 
   TokenStream fields_cmp;
@@ -127,7 +120,8 @@ TokenStream derive_partial_eq(const ast::Input& input) {
        {"trait", syntax::tokens_of(trait_path)},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
-       {"where_clause", where_clause_for(input, generics, std::move(split.where_clause))},
+       {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
+                                            compared_for_partial_eq)},
        {"discriminant_cmp", std::move(discriminant_cmp)},
        {"fields_cmp", std::move(fields_cmp)}});
 }
@@ -135,8 +129,7 @@ TokenStream derive_partial_eq(const ast::Input& input) {
 TokenStream derive_eq(const ast::Input& input) {
   syntax::Path trait_path = eq_trait_path();
   syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, needs_eq_bound, [](const attr::Field& field) { return field.eq_bound(); },
-      [](const attr::Input& options) { return options.eq_bound(); });
+      input, trait_path, needs_eq_bound, &attr::Field::eq_bound, &attr::Input::eq_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
 
   return quote(
@@ -146,7 +139,8 @@ TokenStream derive_eq(const ast::Input& input) {
        {"trait", syntax::tokens_of(trait_path)},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
-       {"where_clause", where_clause_for(input, generics, std::move(split.where_clause))}});
+       {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
+                                            compared_for_partial_eq)}});
 }
 
 }  // namespace zorbel::cmp

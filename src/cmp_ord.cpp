@@ -12,7 +12,6 @@
 #include "matcher.h"
 #include "syntax/builtin.h"
 #include "syntax/error.h"
-#include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"
@@ -71,32 +70,40 @@ constexpr Ordering ord{
     false,
 };
 
-// The method's result type and the results it returns, written with the
-// paths of one call: `$option < $ordering >` and `$option :: Some (
-// $ordering :: Less )` for PartialOrd, `$ordering` and `$ordering :: Less`
-// for Ord.
+// The method's result type and the three results it returns, written once
+// per call with the paths of that call: `$option < $ordering >` and
+// `$option :: Some ( $ordering :: Less )` for PartialOrd, `$ordering` and
+// `$ordering :: Less` for Ord.
 class Results {
  public:
-  explicit Results(const Ordering& ordering) : ordering_(syntax::tokens_of(ordering_path())) {
-    if (ordering.returns_option) option_ = syntax::tokens_of(option_path());
+  explicit Results(const Ordering& ordering) {
+    TokenStream ordering_path_tokens = syntax::tokens_of(ordering_path());
+    TokenStream option;
+    if (ordering.returns_option) option = syntax::tokens_of(option_path());
+    auto result = [&](std::string_view variant) {
+      TokenStream bare = quote("$ordering :: $variant",
+                               {{"ordering", ordering_path_tokens}, {"variant", quote(variant)}});
+      if (option.empty()) return bare;
+      return quote("$option :: Some ( $bare )", {{"option", option}, {"bare", std::move(bare)}});
+    };
+    less_ = result("Less");
+    equal_ = result("Equal");
+    greater_ = result("Greater");
+    type_ = option.empty() ? ordering_path_tokens
+                           : quote("$option < $ordering >",
+                                   {{"option", option}, {"ordering", ordering_path_tokens}});
   }
 
-  TokenStream type() const {
-    if (option_.empty()) return ordering_;
-    return quote("$option < $ordering >", {{"option", option_}, {"ordering", ordering_}});
-  }
-
-  // `variant` is `Less`, `Equal` or `Greater`.
-  TokenStream value(std::string_view variant) const {
-    TokenStream bare =
-        quote("$ordering :: $variant", {{"ordering", ordering_}, {"variant", quote(variant)}});
-    if (option_.empty()) return bare;
-    return quote("$option :: Some ( $bare )", {{"option", option_}, {"bare", std::move(bare)}});
-  }
+  const TokenStream& type() const { return type_; }
+  const TokenStream& less() const { return less_; }
+  const TokenStream& equal() const { return equal_; }
+  const TokenStream& greater() const { return greater_; }
 
  private:
-  TokenStream ordering_;
-  TokenStream option_;  // empty when the method returns a bare Ordering
+  TokenStream type_;
+  TokenStream less_;
+  TokenStream equal_;
+  TokenStream greater_;
 };
 
 // Two values of the same variant (or of the struct), compared field by field.
@@ -108,7 +115,7 @@ class Results {
 TokenStream compare_fields(const Ordering& ordering, const Results& results,
                            const std::vector<BindingInfo>& self_bindings,
                            const std::vector<BindingInfo>& other_bindings) {
-  const TokenStream equal = results.value("Equal");
+  const TokenStream& equal = results.equal();
   TokenStream acc = equal;
   for (std::size_t i = std::min(self_bindings.size(), other_bindings.size()); i-- > 0;) {
     const attr::Field& options = self_bindings[i].field->attrs;
@@ -146,8 +153,8 @@ TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
                        const attr::Input&, std::vector<BindingInfo> self_bindings) {
     auto inner_arm = [&](syntax::Path, std::size_t m, const syntax::Ident&, ast::FieldsStyle,
                          const attr::Input&, std::vector<BindingInfo> other_bindings) {
-      if (n < m) return results.value("Less");
-      if (n > m) return results.value("Greater");
+      if (n < m) return results.less();
+      if (n > m) return results.greater();
       return compare_fields(ordering, results, self_bindings, other_bindings);
     };
     TokenStream arms = ordering_matcher(input, ordering).build_arms(input, "__other", inner_arm);
@@ -170,12 +177,6 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, ordering.needs_bound, ordering.field_bound, ordering.input_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
-  const syntax::WhereClause* clause = generics.where_clause ? &*generics.where_clause : nullptr;
-  if (std::optional<syntax::WhereClause> with_copy = maybe_add_copy(
-          input, clause,
-          [&ordering](const ast::Field& field) { return !(field.attrs.*ordering.ignore)(); }))
-    split.where_clause = syntax::tokens_of(*with_copy);
-
   return quote(
       "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] "
       "impl $impl_generics $trait for $name $ty_generics $where_clause { "
@@ -184,7 +185,10 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
        {"trait", syntax::tokens_of(trait_path)},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
-       {"where_clause", std::move(split.where_clause)},
+       {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
+                                            [&ordering](const ast::Field& field) {
+                                              return !(field.attrs.*ordering.ignore)();
+                                            })},
        {"method", quote(ordering.method)},
        {"result", results.type()},
        {"body", std::move(body)}});

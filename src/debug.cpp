@@ -6,14 +6,12 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "matcher.h"
 #include "syntax/builtin.h"
-#include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/literal.h"
 #include "syntax/parse.h"
@@ -228,9 +226,7 @@ TokenStream derive(const ast::Input& input) {
               });
 
   syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, needs_debug_bound,
-      [](const attr::Field& field) { return field.debug_bound(); },
-      [](const attr::Input& options) { return options.debug_bound(); });
+      input, trait_path, needs_debug_bound, &attr::Field::debug_bound, &attr::Input::debug_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
 
   return quote_spanned(

@@ -9,7 +9,6 @@
 
 #include "syntax/builtin.h"
 #include "syntax/error.h"
-#include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"
@@ -59,8 +58,7 @@ Body make_body(const ast::Input& input) {
         quote("$name :: $variant", {{"name", input.ident}, {"variant", variant.ident}});
     body.value = make_variant_data(path, variant.style, variant.fields);
   }
-  if (!found)
-    body.value = error_at(input.ident.span, kNoDefaultVariant);
+  if (!found) body.value = error_at(input.ident.span, kNoDefaultVariant);
   return body;
 }
 
@@ -100,8 +98,7 @@ TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
   syntax::Path trait_path = default_trait_path();
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, [](const attr::Field& field) { return field.default_bound() == nullptr; },
-      [](const attr::Field& field) { return field.default_bound(); },
-      [](const attr::Input& type_options) { return type_options.default_bound(); });
+      &attr::Field::default_bound, &attr::Input::default_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   TokenStream trait = syntax::tokens_of(trait_path);
   Body body = make_body(input);
@@ -119,17 +116,16 @@ TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
          {"where_clause", split.where_clause},
          {"trait", trait}});
   }
-  syntax::quote_into(
-      output, syntax::Span::call_site(),
-      "# [ allow ( unused_qualifications ) ] "
-      "impl $impl_generics $trait for $name $ty_generics $where_clause { "
-      "fn default ( ) -> Self { $body } }",
-      {{"impl_generics", std::move(split.impl_generics)},
-       {"trait", std::move(trait)},
-       {"name", input.ident},
-       {"ty_generics", std::move(split.ty_generics)},
-       {"where_clause", std::move(split.where_clause)},
-       {"body", std::move(body.value)}});
+  syntax::quote_into(output, syntax::Span::call_site(),
+                     "# [ allow ( unused_qualifications ) ] "
+                     "impl $impl_generics $trait for $name $ty_generics $where_clause { "
+                     "fn default ( ) -> Self { $body } }",
+                     {{"impl_generics", std::move(split.impl_generics)},
+                      {"trait", std::move(trait)},
+                      {"name", input.ident},
+                      {"ty_generics", std::move(split.ty_generics)},
+                      {"where_clause", std::move(split.where_clause)},
+                      {"body", std::move(body.value)}});
   syntax::extend(output, std::move(body.errors));
   return output;
 }

@@ -3,15 +3,12 @@
 // through the field's `hash_with` function, leaving out the ignored ones.
 #include "hash.h"
 
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "matcher.h"
 #include "paths.h"
 #include "syntax/builtin.h"
-#include "syntax/fault.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"
@@ -35,9 +32,9 @@ TokenStream hash_arm(const TokenStream& hash_trait, std::vector<BindingInfo> bin
     const attr::Field& field = binding.field->attrs;
     if (field.ignore_hash()) continue;
     if (const syntax::Path* hash_fn = field.hash_with()) {
-      syntax::quote_into(body, syntax::Span::call_site(), "$hash_fn ( & $expr , __state ) ;",
-                         {{"hash_fn", syntax::tokens_of(*hash_fn)},
-                          {"expr", std::move(binding.expr)}});
+      syntax::quote_into(
+          body, syntax::Span::call_site(), "$hash_fn ( & $expr , __state ) ;",
+          {{"hash_fn", syntax::tokens_of(*hash_fn)}, {"expr", std::move(binding.expr)}});
     } else {
       syntax::quote_into(body, syntax::Span::call_site(),
                          "$hash_trait :: hash ( & $expr , __state ) ;",
@@ -69,18 +66,16 @@ TokenStream derive(const ast::Input& input) {
                {"discriminant", syntax::tokens_of(paths::discriminant_path())}});
   }
 
-  TokenStream arms = Matcher(BindingStyle::Ref, input.attrs.is_packed)
-                         .build_arms(input, "__arg",
-                                     [&](syntax::Path, std::size_t, const syntax::Ident&,
-                                         ast::FieldsStyle, const attr::Input&,
-                                         std::vector<BindingInfo> bindings) {
-                                       return hash_arm(hash_trait, std::move(bindings));
-                                     });
+  TokenStream arms =
+      Matcher(BindingStyle::Ref, input.attrs.is_packed)
+          .build_arms(input, "__arg",
+                      [&](syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
+                          const attr::Input&, std::vector<BindingInfo> bindings) {
+                        return hash_arm(hash_trait, std::move(bindings));
+                      });
 
   syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, needs_hash_bound,
-      [](const attr::Field& field) { return field.hash_bound(); },
-      [](const attr::Input& options) { return options.hash_bound(); });
+      input, trait_path, needs_hash_bound, &attr::Field::hash_bound, &attr::Input::hash_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   syntax::Ident hasher = utils::hygienic_type_parameter(input, "__H");
 

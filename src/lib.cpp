@@ -12,43 +12,22 @@
 #include "syntax/parse.h"
 
 namespace zorbel {
-namespace {
 
-using Generator = syntax::TokenStream (*)(const ast::Input& input, syntax::TokenStream& errors);
-
-struct Row {
-  bool requested;
-  Generator derive;
-};
-
-}  // namespace
-
+// The generators run in this fixed order, each when the type asks for its
+// trait, whatever the order of the attribute's items.
 syntax::TokenStream derive_impls(const ast::Input& input, syntax::TokenStream& errors) {
   const attr::Input& options = input.attrs;
-  const Row rows[] = {
-      {options.clone_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_clone(item); }},
-      {options.copy_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return clone::derive_copy(item); }},
-      {options.debug_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return debug::derive(item); }},
-      {options.default_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) {
-         return default_::derive(item, *item.attrs.default_options);
-       }},
-      {options.eq_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_eq(item); }},
-      {options.hash_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return hash::derive(item); }},
-      {options.partial_eq_options.has_value(),
-       [](const ast::Input& item, syntax::TokenStream&) { return cmp::derive_partial_eq(item); }},
-      {options.partial_ord_options.has_value(), cmp::derive_partial_ord},
-      {options.ord_options.has_value(), cmp::derive_ord},
-  };
   syntax::TokenStream output;
-  for (const Row& row : rows) {
-    if (row.requested) syntax::extend(output, row.derive(input, errors));
-  }
+  if (options.clone_options) syntax::extend(output, clone::derive_clone(input));
+  if (options.copy_options) syntax::extend(output, clone::derive_copy(input));
+  if (options.debug_options) syntax::extend(output, debug::derive(input));
+  if (options.default_options)
+    syntax::extend(output, default_::derive(input, *options.default_options));
+  if (options.eq_options) syntax::extend(output, cmp::derive_eq(input));
+  if (options.hash_options) syntax::extend(output, hash::derive(input));
+  if (options.partial_eq_options) syntax::extend(output, cmp::derive_partial_eq(input));
+  if (options.partial_ord_options) syntax::extend(output, cmp::derive_partial_ord(input, errors));
+  if (options.ord_options) syntax::extend(output, cmp::derive_ord(input, errors));
   syntax::extend(output, std::move(errors));
   errors.clear();
   return output;
