@@ -31,6 +31,24 @@ using syntax::TokenStream;
 
 namespace {
 
+// `tokens` with every `Self` (not `r#Self`, which is no keyword) replaced by
+// `replacement`, inside groups too.
+TokenStream without_self(TokenStream tokens, const TokenStream& replacement) {
+  TokenStream out;
+  out.reserve(tokens.size());
+  for (syntax::TokenTree& tree : tokens) {
+    if (tree.is_keyword("Self")) {
+      syntax::extend(out, replacement);
+    } else if (auto* group = std::get_if<syntax::Group>(&tree)) {
+      group->stream = without_self(std::move(group->stream), replacement);
+      out.push_back(std::move(tree));
+    } else {
+      out.push_back(std::move(tree));
+    }
+  }
+  return out;
+}
+
 // The text of an identifier as it prints, `r#` of a raw one included.
 std::string printed(const syntax::Ident& ident) {
   return syntax::to_string(syntax::TokenTree(ident));
@@ -111,7 +129,7 @@ TokenStream field_statement(const ArmContext& cx, const syntax::Ident& name, Bin
   TokenStream value;
   if (const syntax::Path* format_fn = field.attrs.debug_format_with()) {
     wrapper = format_with(field, cx.input.attrs.debug_bound(), binding.expr, binding.ident,
-                          *format_fn, *cx.input.generics);
+                          *format_fn, *cx.input.generics, cx.input.ident);
     value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
   } else {
     value = quote_spanned(name.span, "&& $expr", {{"expr", std::move(binding.expr)}});
@@ -158,12 +176,14 @@ bool needs_debug_bound(const attr::Field& field) {
 
 TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const TokenStream& expr,
                         const syntax::Ident& ident, const syntax::Path& format_fn,
-                        syntax::Generics generics) {
+                        syntax::Generics generics, const syntax::Ident& type_name) {
   syntax::Path debug_trait = debug_trait_path();
   syntax::Path std_fmt = fmt_path();
   syntax::Path phantom = phantom_path();
   const Span span = syntax::span_of(format_fn);
   TokenStream params = marker_params(generics, *field.ty, span);
+  const TokenStream outer_type =
+      quote("$name $args", {{"name", type_name}, {"args", syntax::ty_generics_tokens(generics)}});
 
   syntax::make_where_clause(generics);
   if (attr::Bounds own = field.attrs.debug_bound())
@@ -182,6 +202,7 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
       syntax::push_where_predicate(generics, predicate);
 
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
+  const TokenStream where_clause = without_self(std::move(split.where_clause), outer_type);
   syntax::Generics elided = generics;
   syntax::replace_last_lifetime(elided, syntax::read_builtin(syntax::parse_lifetime, "'_"));
 
@@ -196,10 +217,10 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
       "Dummy $turbofish ( && $expr , $phantom_path ) } ;",
       {{"ident", ident},
        {"impl_generics", split.impl_generics},
-       {"ty", syntax::tokens_of(*field.ty)},
+       {"ty", without_self(syntax::tokens_of(*field.ty), outer_type)},
        {"phantom_path", syntax::tokens_of(phantom)},
        {"params", std::move(params)},
-       {"where_clause", split.where_clause},
+       {"where_clause", where_clause},
        {"debug_trait_path", syntax::tokens_of(debug_trait)},
        {"ty_generics", std::move(split.ty_generics)},
        {"std_fmt", syntax::tokens_of(std_fmt)},

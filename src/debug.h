@@ -26,10 +26,13 @@ syntax::TokenStream derive(const ast::Input& input);
 // and the type's Debug bounds and the lifetime `'_zorbel`. The marker lists
 // every type parameter, and `& 'a ( )` for each lifetime that `Ty` does not
 // name, so that `Dummy` uses all of its parameters. Its tokens carry the
-// span of `format_fn`.
+// span of `format_fn`. Inside `Dummy`, `Self` would name the wrapper, so a
+// `Self` in the field's type or in the definition's predicates is written as
+// `type_name` with the definition's arguments.
 syntax::TokenStream format_with(const ast::Field& field, attr::Bounds input_bound,
                                 const syntax::TokenStream& expr, const syntax::Ident& ident,
-                                const syntax::Path& format_fn, syntax::Generics generics);
+                                const syntax::Path& format_fn, syntax::Generics generics,
+                                const syntax::Ident& type_name);
 
 // `::std::fmt::Debug`, `::std::fmt` and `::std::marker::PhantomData` at the
 // call site, made anew at each call.

@@ -173,6 +173,19 @@ struct FormattedBesideBorrow<'a> {
     text: &'a str,
 }
 
+fn depth<T>(next: &Option<Box<T>>, f: &mut fmt::Formatter) -> fmt::Result {
+    f.write_str(if next.is_some() { "more" } else { "end" })
+}
+
+// `Self` in a wrapped field's type means the type itself, not the wrapper.
+#[derive(Zorbel)]
+#[zorbel(Debug)]
+struct Chain<T> {
+    value: T,
+    #[zorbel(Debug(format_with = "depth"))]
+    next: Option<Box<Self>>,
+}
+
 #[test]
 fn format_with_prints_through_the_function() {
     let value = Formatted { code: 255, items: vec![Opaque, Opaque], name: "ab", plain: 2 };
@@ -186,6 +199,8 @@ fn format_with_prints_through_the_function() {
         format!("{:?}", FormattedBesideBorrow { code: 10, text: "t" }),
         "FormattedBesideBorrow { code: 0xa, text: \"t\" }"
     );
+    let chain = Chain { value: 1, next: Some(Box::new(Chain { value: 2, next: None })) };
+    assert_eq!(format!("{:?}", chain), "Chain { value: 1, next: more }");
 }
 
 #[derive(Zorbel)]

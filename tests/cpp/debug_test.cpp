@@ -198,6 +198,19 @@ TEST(DebugTest, FormatWithWrappers) {
        "this , __f ) } } } Dummy :: < 'a , '_ , N > ( && __arg_0 , ::std::marker::PhantomData ) "
        "} ; let _ = __debug_trait_builder . field ( & __arg_0 ) ; let _ = __debug_trait_builder "
        ". field ( && __arg_1 ) ; __debug_trait_builder . finish ( )"},
+      // Inside the wrapper `Self` would name `Dummy`: the type's own name and
+      // arguments stand in its place, in the field's type and in the clause.
+      {"#[zorbel(Debug)] struct N<T> where Self: Sized { "
+       "#[zorbel(Debug(format_with = \"f\"))] next: Option<Box<Self>>, v: T }",
+       "let mut __debug_trait_builder = __f . debug_struct ( \"N\" ) ; let __arg_0 = { struct "
+       "Dummy < '_zorbel , T > ( & '_zorbel Option < Box < N < T > >>, "
+       "::std::marker::PhantomData < ( T , ) > ) where N < T > : Sized , T : '_zorbel ; impl < "
+       "'_zorbel , T > ::std::fmt::Debug for Dummy < '_zorbel , T > where N < T > : Sized , T : "
+       "'_zorbel { fn fmt ( & self , __f : & mut ::std::fmt :: Formatter ) -> ::std::fmt :: "
+       "Result { match self . 0 { this => f ( this , __f ) } } } Dummy :: < '_ , T > ( && ( * "
+       "__arg_0 ) , ::std::marker::PhantomData ) } ; let _ = __debug_trait_builder . field ( "
+       "\"next\" , & __arg_0 ) ; let _ = __debug_trait_builder . field ( \"v\" , && ( * "
+       "__arg_1 ) ) ; __debug_trait_builder . finish ( )"},
       // Two wrapped fields: a block each, each before its own statement.
       {"#[zorbel(Debug)] enum E<T> { A(#[zorbel(Debug(format_with = \"f\"))] T, "
        "#[zorbel(Debug(format_with = \"g\"))] u8) }",
