@@ -83,6 +83,24 @@ struct Local;
 
 declare!(FromMacro, Vec<&'static str>);
 
+// Attributes forwarded through `$m:meta` arrive in invisible groups, the
+// derive's own options among them.
+macro_rules! forward {
+    ($(#[$m:meta])* $name:ident) => {
+        $(#[$m])*
+        struct $name {
+            field: u8,
+        }
+    };
+}
+
+forward! {
+    #[derive(Zorbel)]
+    #[zorbel(Clone, Copy)]
+    #[allow(dead_code)]
+    Forwarded
+}
+
 #[test]
 fn deriving_types_stay_usable() {
     let _ = (Unit, Tuple(1, String::new()));
@@ -93,4 +111,7 @@ fn deriving_types_stay_usable() {
     assert_eq!(Discriminants::Char as u8, b'x');
     let _ = Shapes::<u8>::Named { raw: r#struct::Inner, text: "" };
     let _ = FromMacro { field: vec![], local: Local };
+    let forwarded = Forwarded { field: 3 };
+    let copy = forwarded;
+    assert_eq!(forwarded.clone().field + copy.field, 6);
 }

@@ -158,6 +158,12 @@ Result<Attribute> parse_attribute(Parser& p) {
   ZORBEL_ASSIGN_OR_RETURN(const Group* group, p.expect_group(Delimiter::Bracket));
   attr.bracket = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
+  // `#[$m]` with `$m:meta`: the meta item arrives in an invisible group.
+  while (inner.peek_group(Delimiter::None) && inner.remaining() == 1) {
+    const Group* meta = inner.next().group();
+    attr.meta_groups.push_back(Delim{meta->delimiter, meta->span});
+    inner = inner.inside(*meta);
+  }
   ZORBEL_ASSIGN_OR_RETURN(attr.path, parse_path(inner, PathStyle::Mod));
   const TokenTree* rest = inner.position();
   while (!inner.eof()) {

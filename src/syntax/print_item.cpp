@@ -20,6 +20,11 @@ void to_tokens(const Attribute& attr, TokenStream& out) {
   push(attr.bang, out);
   TokenStream inner = tokens_of(attr.path);
   extend(inner, attr.tokens);
+  for (auto group = attr.meta_groups.rbegin(); group != attr.meta_groups.rend(); ++group) {
+    TokenStream wrapped;
+    push_group(*group, std::move(inner), wrapped);
+    inner = std::move(wrapped);
+  }
   push_group(attr.bracket, std::move(inner), out);
 }
 

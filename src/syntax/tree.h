@@ -267,6 +267,9 @@ struct Attribute {
   Punct pound{'#', Spacing::Alone, Span::call_site()};
   std::optional<Punct> bang;  // an inner attribute
   Delim bracket{Delimiter::Bracket, Span::call_site()};
+  // The invisible groups, outermost first, that hold the path and tokens
+  // when a macro's `$m:meta` fragment wrote them: `#[$m]`.
+  std::vector<Delim> meta_groups;
   Path path;
   TokenStream tokens;
 };

@@ -126,5 +126,29 @@ TEST(RoundTrip, InvisibleGroups) {
   EXPECT_TRUE(fields[2].vis.is_inherited() && fields[2].vis.group.has_value());
 }
 
+// `#[$m]` with `$m:meta`: the attribute's path and tokens arrive in an
+// invisible group inside the brackets, also one inside another.
+TEST(RoundTrip, InvisibleMetaGroups) {
+  TokenStream input = test::tokens("#[] #[] struct S;");
+  std::get<Group>(input[1]).stream.push_back(
+      TokenTree(Group{Delimiter::None, test::tokens("zorbel(Debug)"), Span{91}}));
+  TokenStream nested{TokenTree(Group{Delimiter::None, test::tokens("repr(C)"), Span{93}})};
+  std::get<Group>(input[3]).stream.push_back(
+      TokenTree(Group{Delimiter::None, std::move(nested), Span{92}}));
+
+  Result<DeriveInput> parsed = parse_derive_input(input);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().message();
+  EXPECT_TRUE(identical(tokens_of(*parsed), input));
+  ASSERT_EQ(parsed->attrs.size(), 2u);
+  EXPECT_EQ(parsed->attrs[0].meta_groups.size(), 1u);
+  EXPECT_EQ(parsed->attrs[1].meta_groups.size(), 2u);
+  const Ident* name = single_ident(parsed->attrs[0].path);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text, "zorbel");
+  Result<Meta> meta = parse_meta(parsed->attrs[0]);
+  ASSERT_TRUE(meta.ok()) << meta.error().message();
+  EXPECT_TRUE(std::holds_alternative<MetaList>(*meta));
+}
+
 }  // namespace
 }  // namespace zorbel::syntax
