@@ -94,6 +94,23 @@ macro_rules! forward {
     };
 }
 
+// A `$p:path` fragment in a bound arrives in an invisible group too.
+macro_rules! bounded {
+    ($p:path) => {
+        #[derive(Zorbel)]
+        #[zorbel(Clone)]
+        struct Bounded<T: $p>
+        where
+            T: $p + Clone,
+        {
+            value: T,
+            make: fn() -> Box<dyn $p>,
+        }
+    };
+}
+
+bounded!(std::fmt::Debug);
+
 forward! {
     #[derive(Zorbel)]
     #[zorbel(Clone, Copy)]
@@ -114,4 +131,9 @@ fn deriving_types_stay_usable() {
     let forwarded = Forwarded { field: 3 };
     let copy = forwarded;
     assert_eq!(forwarded.clone().field + copy.field, 6);
+    fn make() -> Box<dyn std::fmt::Debug> {
+        Box::new(2u8)
+    }
+    let bounded = Bounded { value: 1u8, make }.clone();
+    assert_eq!(format!("{:?} {:?}", bounded.value, (bounded.make)()), "1 2");
 }

@@ -266,7 +266,8 @@ Result<std::optional<ReturnType>> parse_return_type(Parser& p) {
 
 bool peek_bound_start(const Parser& p) {
   if (p.peek_lifetime() || p.peek_punct('?') || p.peek_op("::") ||
-      p.peek_group(Delimiter::Parenthesis) || p.peek_keyword("for")) {
+      p.peek_group(Delimiter::Parenthesis) || p.peek_group(Delimiter::None) ||
+      p.peek_keyword("for")) {
     return true;
   }
   const TokenTree* t = p.peek();
@@ -277,6 +278,7 @@ bool peek_bound_start(const Parser& p) {
 
 // bound := lifetime | `use` `<` params `>` | `(` trait `)` | trait
 // trait := `?`? for<...>? path
+// A macro's `$p:path` fragment stands in an invisible group, read like `( )`.
 Result<TypeParamBound> parse_type_param_bound(Parser& p) {
   if (p.peek_lifetime()) {
     ZORBEL_ASSIGN_OR_RETURN(Lifetime lifetime, parse_lifetime(p));
@@ -303,7 +305,7 @@ Result<TypeParamBound> parse_type_param_bound(Parser& p) {
   TraitBound bound;
   Parser* reader = &p;
   std::optional<Parser> inner;
-  if (p.peek_group(Delimiter::Parenthesis)) {
+  if (p.peek_group(Delimiter::Parenthesis) || p.peek_group(Delimiter::None)) {
     const Group* group = p.next().group();
     bound.paren = Delim{group->delimiter, group->span};
     inner.emplace(p.inside(*group));

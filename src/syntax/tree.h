@@ -477,7 +477,7 @@ struct Type : std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArra
 
 // `Trait`, `?Sized`, `for<'a> Fn(&'a T)`, `(Trait)`.
 struct TraitBound {
-  std::optional<Delim> paren;
+  std::optional<Delim> paren;  // also the invisible group of a `$p:path`
   std::optional<Punct> question;  // `?`
   std::optional<BoundLifetimes> lifetimes;
   Path path;
