@@ -111,6 +111,23 @@ macro_rules! bounded {
 
 bounded!(std::fmt::Debug);
 
+// And so does a `$l:lifetime` fragment, in parameters, bounds and types.
+macro_rules! borrowing {
+    ($l:lifetime) => {
+        #[derive(Zorbel)]
+        #[zorbel(Debug, PartialEq)]
+        struct Borrowing<$l, T: $l>
+        where
+            T: $l,
+        {
+            text: &$l str,
+            other: &$l T,
+        }
+    };
+}
+
+borrowing!('a);
+
 forward! {
     #[derive(Zorbel)]
     #[zorbel(Clone, Copy)]
@@ -136,4 +153,7 @@ fn deriving_types_stay_usable() {
     }
     let bounded = Bounded { value: 1u8, make }.clone();
     assert_eq!(format!("{:?} {:?}", bounded.value, (bounded.make)()), "1 2");
+    let borrowing = Borrowing { text: "t", other: &1u8 };
+    assert_eq!(format!("{:?}", borrowing), "Borrowing { text: \"t\", other: 1 }");
+    assert!(borrowing == Borrowing { text: "t", other: &1 });
 }

@@ -76,7 +76,17 @@ bool Parser::peek_ident(std::size_t n) const {
   return t != nullptr && t->ident() != nullptr && !is_keyword(*t->ident());
 }
 
+// A macro's `$l:lifetime` fragment arrives as one invisible group.
 bool Parser::peek_lifetime(std::size_t n) const {
+  if (peek_bare_lifetime(n)) return true;
+  const TokenTree* t = peek(n);
+  if (t == nullptr || t->group() == nullptr || t->group()->delimiter != Delimiter::None)
+    return false;
+  const TokenStream& inner = t->group()->stream;
+  return inner.size() == 2 && inner[0].is_punct('\'') && inner[1].ident() != nullptr;
+}
+
+bool Parser::peek_bare_lifetime(std::size_t n) const {
   const TokenTree* t = peek(n);
   const TokenTree* name = peek(n + 1);
   return t != nullptr && t->punct() != nullptr && t->punct()->ch == '\'' &&

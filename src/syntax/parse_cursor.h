@@ -83,6 +83,8 @@ class Parser {
   // An identifier that is not a keyword.
   bool peek_ident(std::size_t n = 0) const;
   bool peek_lifetime(std::size_t n = 0) const;
+  // Only the two tokens `'` and a name, as expressions (labels) need them.
+  bool peek_bare_lifetime(std::size_t n = 0) const;
   bool peek_group(Delimiter delimiter, std::size_t n = 0) const;
   bool peek_literal(std::size_t n = 0) const;
 

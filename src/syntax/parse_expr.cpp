@@ -262,7 +262,7 @@ bool peek_block_like(const Parser& p) {
          p.peek_keyword("loop") || p.peek_keyword("while") || p.peek_keyword("for") ||
          (p.peek_keyword("unsafe") && p.peek_group(Delimiter::Brace, 1)) ||
          (p.peek_keyword("const") && p.peek_group(Delimiter::Brace, 1)) ||
-         (p.peek_lifetime() && p.peek_punct(':', 2));
+         (p.peek_bare_lifetime() && p.peek_punct(':', 2));
 }
 
 Result<void> walk_primary(Parser& p, Expr& sink, StructLiterals structs);
@@ -359,7 +359,7 @@ Result<void> walk_keyword_expr(Parser& p, Expr& sink, StructLiterals structs) {
   if (text == "move") return walk_closure(p, sink, structs);
   if (text == "return" || text == "break" || text == "continue" || text == "yield") {
     p.advance();
-    if (text != "return" && text != "yield" && p.peek_lifetime()) p.advance(2);
+    if (text != "return" && text != "yield" && p.peek_bare_lifetime()) p.advance(2);
     if (text == "continue" || !can_start_operand(p, structs)) return {};
     return walk_expr(p, sink, structs);
   }
@@ -391,9 +391,9 @@ Result<void> walk_primary(Parser& p, Expr& sink, StructLiterals structs) {
   if (t->punct() != nullptr) {
     if (p.peek_punct('|')) return walk_closure(p, sink, structs);
     if (p.peek_punct('<') || p.peek_op("::")) return walk_path_expr(p, sink, structs);
-    if (p.peek_lifetime() && p.peek_punct(':', 2)) {  // a label: `'a: loop { ... }`
+    if (p.peek_bare_lifetime() && p.peek_punct(':', 2)) {  // a label: `'a: loop { ... }`
       p.advance(3);
-      if (!peek_block_like(p) || p.peek_lifetime()) {
+      if (!peek_block_like(p) || p.peek_bare_lifetime()) {
         return p.error_expected("`loop`, `while`, `for` or block");
       }
       return walk_primary(p, sink, structs);

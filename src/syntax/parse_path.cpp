@@ -42,8 +42,15 @@ Result<ParenthesizedGenericArguments> parse_parenthesized(Parser& p) {
 Result<Lifetime> parse_lifetime(Parser& p) {
   if (!p.peek_lifetime()) return p.error_expected("lifetime");
   Lifetime lifetime;
-  lifetime.apostrophe = *p.next().punct();
-  lifetime.ident = *p.next().ident();
+  if (p.peek_bare_lifetime()) {
+    lifetime.apostrophe = *p.next().punct();
+    lifetime.ident = *p.next().ident();
+    return lifetime;
+  }
+  const Group* group = p.next().group();
+  lifetime.group = Delim{group->delimiter, group->span};
+  lifetime.apostrophe = *group->stream[0].punct();
+  lifetime.ident = *group->stream[1].ident();
   return lifetime;
 }
 

@@ -4,6 +4,13 @@
 namespace zorbel::syntax {
 
 void to_tokens(const Lifetime& lifetime, TokenStream& out) {
+  if (lifetime.group) {
+    TokenStream inner;
+    push(lifetime.apostrophe, inner);
+    push(lifetime.ident, inner);
+    push_group(*lifetime.group, std::move(inner), out);
+    return;
+  }
   push(lifetime.apostrophe, out);
   push(lifetime.ident, out);
 }

@@ -174,6 +174,7 @@ struct Delim {
 struct Lifetime {
   Punct apostrophe{'\'', Spacing::Joint, Span::call_site()};
   Ident ident;
+  std::optional<Delim> group;  // the invisible group of a `$l:lifetime`
 };
 
 enum class LitKind : std::uint8_t {
