@@ -106,7 +106,6 @@ class Parser {
 
   // One more level of nesting, or an error at the next token past the limit.
   Result<DepthGuard> nest();
-  std::size_t depth() const { return state_->depth; }
   // An error at the first group of `tree` that would take the depth past the
   // limit, for trees kept as tokens without being parsed.
   Result<void> check_depth(const TokenTree& tree) const;

@@ -7,6 +7,7 @@
 
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
+#include "syntax/overload.h"
 
 namespace zorbel::syntax {
 
@@ -100,12 +101,6 @@ class Expander {
   std::vector<std::size_t> uses_;
 };
 
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 }  // namespace
 

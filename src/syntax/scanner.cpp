@@ -79,7 +79,7 @@ Token Scanner::next() {
       if (first() == '#' && is_id_start(second())) {
         t = raw_ident(t);
       } else if (first() == '#' || first() == '"') {
-        t = raw_string(t, LiteralKind::RawStr, 1);
+        t = raw_string(t, LiteralKind::RawStr);
       } else {
         t = ident_or_unknown_prefix(t);
       }
@@ -218,7 +218,7 @@ Token Scanner::c_or_byte_string(Token t, LiteralKind str, LiteralKind raw, bool 
   }
   if (c1 == 'r' && (c2 == '"' || c2 == '#')) {
     bump();
-    return raw_string(t, raw, 2);
+    return raw_string(t, raw);
   }
   return ident_or_unknown_prefix(t);
 }
@@ -234,7 +234,7 @@ Token Scanner::literal_end(Token t, LiteralKind kind, bool terminated) {
 
 // The cursor stands after the `r`. `r###"abc"####` ends after three `#`; the
 // fourth is a token of its own.
-Token Scanner::raw_string(Token t, LiteralKind kind, std::size_t /*prefix_len*/) {
+Token Scanner::raw_string(Token t, LiteralKind kind) {
   t.kind = Kind::Literal;
   t.literal = kind;
   t.terminated = false;

@@ -61,7 +61,6 @@ class Scanner {
   explicit Scanner(std::string_view text, std::size_t pos = 0) : text_(text), pos_(pos) {}
 
   Token next();
-  std::size_t pos() const { return pos_; }
 
  private:
   char32_t peek(std::size_t n) const;  // n-th character from the cursor, 0-based
@@ -85,7 +84,7 @@ class Scanner {
   Token c_or_byte_string(Token t, LiteralKind str, LiteralKind raw, bool byte);
   Token number(Token t, char32_t first_digit);
   Token literal_end(Token t, LiteralKind kind, bool terminated);
-  Token raw_string(Token t, LiteralKind kind, std::size_t prefix_len);
+  Token raw_string(Token t, LiteralKind kind);
   bool single_quoted_string();
   bool double_quoted_string();
   bool eat_digits(int base);

@@ -1,16 +1,11 @@
 // Token model operations and the canonical text form.
 #include "syntax/tokens.h"
 
+#include "syntax/overload.h"
+
 namespace zorbel::syntax {
 
 namespace {
-
-template <class... F>
-struct Overload : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overload(F...) -> Overload<F...>;
 
 void print_tree(const TokenTree& tree, std::string& out);
 
