@@ -128,6 +128,24 @@ macro_rules! borrowing {
 
 borrowing!('a);
 
+// Expression and type fragments in generic arguments: `Fixed<$e>` is a
+// const argument, `Item = $t` a type.
+#[derive(Clone, Debug)]
+struct Fixed<const N: usize>([u8; N]);
+
+macro_rules! sized {
+    ($e:expr, $t:ty) => {
+        #[derive(Zorbel)]
+        #[zorbel(Clone, Debug)]
+        struct Sized3 {
+            fixed: Fixed<$e>,
+            each: std::marker::PhantomData<dyn Iterator<Item = $t>>,
+        }
+    };
+}
+
+sized!(3, Vec<u8>);
+
 forward! {
     #[derive(Zorbel)]
     #[zorbel(Clone, Copy)]
@@ -156,4 +174,6 @@ fn deriving_types_stay_usable() {
     let borrowing = Borrowing { text: "t", other: &1u8 };
     assert_eq!(format!("{:?}", borrowing), "Borrowing { text: \"t\", other: 1 }");
     assert!(borrowing == Borrowing { text: "t", other: &1 });
+    let sized = Sized3 { fixed: Fixed([1, 2, 3]), each: std::marker::PhantomData }.clone();
+    assert_eq!(format!("{:?}", sized.fixed), "Fixed([1, 2, 3])");
 }

@@ -545,17 +545,24 @@ Result<Expr> parse_expr(Parser& p) {
 }
 
 bool peek_const_arg_start(const Parser& p) {
-  return p.peek_literal() || p.peek_group(Delimiter::Brace) ||
+  return p.peek_literal() || p.peek_group(Delimiter::Brace) || p.peek_group(Delimiter::None) ||
          (p.peek_punct('-') && p.peek_literal(1)) || p.peek_keyword("true") ||
          p.peek_keyword("false");
 }
 
 // const_arg := `{` block `}` | `-`? literal | `true` | `false` | path
+//            | the invisible group of a macro's `$e:expr` or `$b:block`
 Result<Expr> parse_const_arg(Parser& p) {
   Expr expr;
   const TokenTree* start = p.position();
   if (p.peek_group(Delimiter::Brace)) {
     ZORBEL_RETURN_IF_ERROR(walk_block(p.inside(*p.next().group()), expr));
+  } else if (p.peek_group(Delimiter::None)) {
+    Parser inner = p.inside(*p.next().group());
+    ZORBEL_ASSIGN_OR_RETURN(Expr fragment, parse_expr(inner));
+    ZORBEL_RETURN_IF_ERROR(inner.expect_end());
+    expr.paths = std::move(fragment.paths);
+    expr.types = std::move(fragment.types);
   } else if (p.peek_literal() || p.peek_keyword("true") || p.peek_keyword("false")) {
     p.advance();
   } else if (p.peek_punct('-')) {

@@ -145,6 +145,18 @@ Result<AngleBracketedGenericArguments> parse_angle_bracketed(Parser& p,
   return args;
 }
 
+namespace {
+
+// A macro fragment in an invisible group that reads as a type (`$t:ty`);
+// one that does not is a const argument (`$e:expr`, `$b:block`).
+bool peek_type_fragment(const Parser& p) {
+  if (!p.peek_group(Delimiter::None)) return false;
+  Parser fork = p;
+  return parse_type(fork).ok();
+}
+
+}  // namespace
+
 // arg := lifetime | const | IDENT generics? `=` (type | const)
 //      | IDENT generics? `:` bounds | type
 // The identifier and its arguments are read once: when neither `=` nor `:`
@@ -153,6 +165,10 @@ Result<GenericArgument> parse_generic_argument(Parser& p) {
   if (p.peek_lifetime()) {
     ZORBEL_ASSIGN_OR_RETURN(Lifetime lifetime, parse_lifetime(p));
     return GenericArgument(std::move(lifetime));
+  }
+  if (peek_type_fragment(p)) {
+    ZORBEL_ASSIGN_OR_RETURN(Type ty, parse_type(p));
+    return GenericArgument(std::move(ty));
   }
   if (peek_const_arg_start(p)) {
     ZORBEL_ASSIGN_OR_RETURN(Expr expr, parse_const_arg(p));
@@ -169,7 +185,7 @@ Result<GenericArgument> parse_generic_argument(Parser& p) {
   if (angle != nullptr) generics = *angle;
   if (plain && p.peek_punct('=') && !p.peek_op("==")) {
     Punct eq = *p.next().punct();
-    if (peek_const_arg_start(p)) {
+    if (!peek_type_fragment(p) && peek_const_arg_start(p)) {
       ZORBEL_ASSIGN_OR_RETURN(Expr value, parse_const_arg(p));
       return GenericArgument(
           AssocConst{std::move(segment.ident), std::move(generics), eq, std::move(value)});
