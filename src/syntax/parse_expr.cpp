@@ -118,7 +118,9 @@ Result<void> skip_pattern(Parser& p, PatternEnd end) {
 }
 
 // Items inside a block (`fn`, `const X: T = e;`, `struct S;`, ...), skipped
-// as tokens up to their `;` or, before any `=`, their body.
+// as tokens up to their `;` or, before any `=`, their body. Inside `<...>`
+// neither `=` nor a brace group counts: `impl X<Item = u8> for Y {}`,
+// `struct S<const N: usize = { 3 }> {}`.
 bool peek_item_start(const Parser& p) {
   constexpr std::array<std::string_view, 12> items = {
       "enum", "extern", "fn", "impl", "mod", "pub", "static", "struct", "trait", "type", "use",
@@ -141,11 +143,19 @@ bool peek_item_start(const Parser& p) {
 
 Result<void> skip_item(Parser& p) {
   bool seen_eq = false;
+  std::size_t angle = 0;
+  bool after_minus = false;  // `->` closes no angle bracket
   while (!p.eof()) {
     const TokenTree& t = *p.peek();
     ZORBEL_RETURN_IF_ERROR(p.check_depth(t));
     p.advance();
+    const Punct* punct = t.punct();
+    bool arrow = after_minus;
+    after_minus = punct != nullptr && punct->ch == '-' && punct->spacing == Spacing::Joint;
     if (t.is_punct(';')) return {};
+    if (t.is_punct('<')) ++angle;
+    if (t.is_punct('>') && !arrow && angle > 0) --angle;
+    if (angle > 0) continue;
     if (t.is_punct('=')) seen_eq = true;
     if (!seen_eq && t.group() != nullptr && t.group()->delimiter == Delimiter::Brace) return {};
   }

@@ -229,6 +229,11 @@ TEST(Readings, ExpressionPathsAndTypes) {
       {"<T as Tr>::N + m!(U)", {"<T as Tr>::N", "m"}, {}},
       {"if X { Y } else { match Z { P(q) if G => R, _ => W } }", {"X", "Y", "Z", "G", "R", "W"}, {}},
       {"[A; B].len() + (C..=D).end + [E, F][0]", {"A", "B", "C", "D", "E", "F"}, {}},
+      // An item inside a block is skipped whole, and what follows it is read:
+      // `=` and braces inside `<...>` do not end the item early.
+      {"{ type Z = W; struct X<const N: usize = 3> {} A; impl X<Item = u8> for Y {} B; "
+       "fn f() -> impl I<Item = u8> {} size_of::<T>() }",
+       {"A", "B", "size_of::<T>"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);
