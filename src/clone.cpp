@@ -1,7 +1,8 @@
 // Clone and Copy. A Copy type without type parameters clones as `* self`;
 // every other type rebuilds its value field by field from a match over
-// `* self`, and `clone_from` clones each field into its place when both
-// values are the same struct or variant.
+// `* self`, and `clone_from` clones each field into its place (or assigns
+// its `clone_with` function's result) when both values are the same struct
+// or variant.
 #include "clone.h"
 
 #include <utility>
@@ -49,10 +50,11 @@ bool has_type_parameter(const syntax::Generics& generics) {
 }
 
 // `Type { a : value , b : value }`, `Type ( value , value )` or `Type`, each
-// value a clone of the field that its binding reaches.
-TokenStream clone_arm(syntax::Path path, std::size_t /*position*/, const syntax::Ident& /*ident*/,
-                      ast::FieldsStyle style, const attr::Input& /*attrs*/,
-                      std::vector<BindingInfo> bindings) {
+// value a clone of the field that its binding reaches. The trait's method is
+// called on a reference to the field: a method call on a field of type `&X`
+// would find `X::clone` first and make an `X` where a `&X` is wanted.
+TokenStream clone_arm(const TokenStream& clone_trait, syntax::Path path,
+                      ast::FieldsStyle style, std::vector<BindingInfo> bindings) {
   TokenStream name = syntax::tokens_of(path);
   std::vector<TokenStream> values;
   values.reserve(bindings.size());
@@ -63,7 +65,8 @@ TokenStream clone_arm(syntax::Path path, std::size_t /*position*/, const syntax:
       value = quote("$clone_fn ( & $expr )", {{"clone_fn", syntax::tokens_of(*clone_fn)},
                                               {"expr", std::move(binding.expr)}});
     } else {
-      value = quote("$expr . clone ( )", {{"expr", std::move(binding.expr)}});
+      value = quote("$clone_trait :: clone ( & $expr )",
+                    {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});
     }
     if (field.ident)
       value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
@@ -91,9 +94,19 @@ TokenStream clone_from_arm(const ast::Input& input, const syntax::Path& outer_pa
                        const attr::Input&, std::vector<BindingInfo> inner) {
     if (!syntax::paths_equal(path, outer_path)) return TokenStream{};
     TokenStream body;
+    // A field cloned through its own function is assigned that function's
+    // result: its type need not be Clone, and `clone_from` then agrees
+    // with `clone`.
     for (std::size_t i = 0; i < outer.size() && i < inner.size(); ++i) {
-      syntax::quote_into(body, syntax::Span::call_site(), "$outer . clone_from ( & $inner ) ;",
-                         {{"outer", outer[i].expr}, {"inner", std::move(inner[i].expr)}});
+      if (const syntax::Path* clone_fn = outer[i].field->attrs.clone_with()) {
+        syntax::quote_into(body, syntax::Span::call_site(), "$outer = $clone_fn ( & $inner ) ;",
+                           {{"outer", outer[i].expr},
+                            {"clone_fn", syntax::tokens_of(*clone_fn)},
+                            {"inner", std::move(inner[i].expr)}});
+      } else {
+        syntax::quote_into(body, syntax::Span::call_site(), "$outer . clone_from ( & $inner ) ;",
+                           {{"outer", outer[i].expr}, {"inner", std::move(inner[i].expr)}});
+      }
     }
     syntax::quote_into(body, syntax::Span::call_site(), "return ;");
     return body;
@@ -157,8 +170,15 @@ TokenStream derive_clone(const ast::Input& input) {
   if (input.attrs.copy_options && !has_type_parameter(*input.generics)) {
     items = quote("fn clone ( & self ) -> Self { * self }");
   } else {
-    TokenStream arms =
-        Matcher(BindingStyle::Ref, input.attrs.is_packed).build_arms(input, "__arg", clone_arm);
+    const TokenStream clone_trait = syntax::tokens_of(trait_path);
+    TokenStream arms = Matcher(BindingStyle::Ref, input.attrs.is_packed)
+                           .build_arms(input, "__arg",
+                                       [&](syntax::Path path, std::size_t, const syntax::Ident&,
+                                           ast::FieldsStyle style, const attr::Input&,
+                                           std::vector<BindingInfo> bindings) {
+                                         return clone_arm(clone_trait, std::move(path), style,
+                                                          std::move(bindings));
+                                       });
     TokenStream clone_from;
     if (input.attrs.clone_from()) clone_from = clone_from_method(input);
     items = quote("fn clone ( & self ) -> Self { match * self { $arms } } $clone_from",

@@ -112,7 +112,9 @@ TokenStream transparent_body(const ArmContext& cx, const syntax::Ident& name,
         {{"message", syntax::make_string_literal(
                          "`transparent` needs exactly one field that `Debug` prints", name.span)}});
   }
-  syntax::Ident binding = syntax::make_ident(printed_field->ident.text, name.span);
+  // The binding keeps the pattern's span, or a pattern and a use written
+  // by different macros would name two different variables.
+  const syntax::Ident& binding = printed_field->ident;
   TokenStream value = cx.input.attrs.is_packed
                           ? quote_spanned(name.span, "& $binding", {{"binding", binding}})
                           : TokenStream{binding};
@@ -189,14 +191,20 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
   if (attr::Bounds own = field.attrs.debug_bound())
     for (const syntax::WherePredicate& predicate : *own)
       syntax::push_where_predicate(generics, predicate);
-  syntax::push_generic_param(generics,
-                             syntax::read_builtin(syntax::parse_generic_param, "'_zorbel"));
+  // The wrapper's own names (`Dummy`, `'_zorbel`, `self`, `__f`, `this`)
+  // carry one span wherever they stand, so that a binding and its uses sit
+  // in one hygiene context also when the definition's tokens and the
+  // function's path come from different macros.
+  const TokenStream lifetime = quote_spanned(span, "'_zorbel");
+  syntax::push_generic_param(
+      generics, syntax::read_builtin(syntax::parse_generic_param, "$lt", {{"lt", lifetime}}));
   std::vector<syntax::Ident> type_params;
   for (const syntax::TypeParam* param : syntax::type_params(generics))
     type_params.push_back(param->ident);
   for (const syntax::Ident& param : type_params)
-    syntax::push_where_predicate(generics, syntax::read_builtin(syntax::parse_where_predicate,
-                                                                "$T : '_zorbel", {{"T", param}}));
+    syntax::push_where_predicate(
+        generics, syntax::read_builtin(syntax::parse_where_predicate, "$T : $lt",
+                                       {{"T", param}, {"lt", lifetime}}));
   if (input_bound != nullptr)
     for (const syntax::WherePredicate& predicate : *input_bound)
       syntax::push_where_predicate(generics, predicate);
@@ -224,7 +232,7 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
        {"debug_trait_path", syntax::tokens_of(debug_trait)},
        {"ty_generics", std::move(split.ty_generics)},
        {"std_fmt", syntax::tokens_of(std_fmt)},
-       {"self_match", quote("match self . 0")},
+       {"self_match", quote("match $self . 0", {{"self", syntax::make_ident("self", span)}})},
        {"format_fn", syntax::tokens_of(format_fn)},
        {"turbofish", syntax::turbofish_tokens(elided)},
        {"expr", expr}});
@@ -235,6 +243,10 @@ TokenStream derive(const ast::Input& input) {
   syntax::Path std_fmt = fmt_path();
   ArmContext cx{input, syntax::tokens_of(trait_path),
                 TokenStream{syntax::make_ident("__f", input.span)}};
+  // The impl's tokens point at the definition, but `self` is bound in the
+  // signature and used by `match * self` at the call site: both take the
+  // call site, since the two spans belong to different macros when the
+  // derive or the definition is written by one.
 
   TokenStream arms =
       Matcher(BindingStyle::Ref, input.attrs.is_packed)
@@ -254,13 +266,14 @@ TokenStream derive(const ast::Input& input) {
       input.span,
       "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] "
       "impl $impl_generics $debug_trait_path for $name $ty_generics $where_clause { "
-      "fn fmt ( & self , $__f : & mut $std_fmt :: Formatter ) -> $std_fmt :: Result { "
+      "fn fmt ( & $self , $__f : & mut $std_fmt :: Formatter ) -> $std_fmt :: Result { "
       "$match { $arms } } }",
       {{"impl_generics", std::move(split.impl_generics)},
        {"debug_trait_path", std::move(cx.debug_trait)},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", std::move(split.where_clause)},
+       {"self", syntax::make_ident("self")},
        {"__f", cx.formatter},
        {"std_fmt", syntax::tokens_of(std_fmt)},
        {"match", quote("match * self")},

@@ -12,7 +12,8 @@ namespace zorbel::debug {
 
 // `impl ... ::std::fmt::Debug for Name ... { fn fmt ... }`. Its template
 // tokens and the formatter `__f` carry the definition's span, each arm's
-// tokens the span of the struct's or variant's name.
+// tokens the span of the struct's or variant's name; `self` and the field
+// bindings, bound and used in several of these places, the call site.
 syntax::TokenStream derive(const ast::Input& input);
 
 // The statement that rebinds `ident` to a local wrapper whose Debug calls

@@ -2,6 +2,7 @@
 #include "utils.h"
 
 #include <string>
+#include <variant>
 
 namespace zorbel::utils {
 
@@ -17,12 +18,26 @@ syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path&
 }
 
 syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view base) {
-  std::string text(base);
   // A raw parameter `r#type` adds `type`, without its `r#`: the identifier
   // stays one plain identifier, and since `r#type` and `type` name the same
   // parameter, it still contains every name and equals none.
+  std::string text(base);
   for (const syntax::TypeParam* param : syntax::type_params(*item.generics))
     text += param->ident.text;
+  // Const parameters share the type parameters' namespace. Should one be
+  // named like the text so far (`const __H: usize`), every type and const
+  // name goes in, in declaration order: longer than each, it equals none.
+  bool clashes = false;
+  for (const syntax::GenericParam& param : item.generics->params)
+    if (const auto* konst = std::get_if<syntax::ConstParam>(&param))
+      clashes = clashes || konst->ident.text == text;
+  if (clashes) {
+    text = base;
+    for (const syntax::GenericParam& param : item.generics->params) {
+      if (const auto* type = std::get_if<syntax::TypeParam>(&param)) text += type->ident.text;
+      if (const auto* konst = std::get_if<syntax::ConstParam>(&param)) text += konst->ident.text;
+    }
+  }
   return syntax::make_ident(text);
 }
 

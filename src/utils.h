@@ -25,8 +25,10 @@ syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path&
 
 // `base` followed by the name of every type parameter of the definition, in
 // declaration order, as one identifier at the call site: `__H` for `S`,
-// `__HKeyValue` for `S<'a, Key, const N: usize, Value>`. It holds every name
-// and more, so it equals none of them.
+// `__HKeyValue` for `S<'a, Key, const N: usize, Value>`. When a const
+// parameter has that name, the const parameters' names are added too, in
+// declaration order among the type parameters': `__H__H` for
+// `S<const __H: usize>`. It holds every name and more, so it equals none.
 syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view base);
 
 }  // namespace zorbel::utils

@@ -57,7 +57,8 @@ TEST(CloneTest, TheWorkedExample) {
       "# [ allow ( unused_qualifications ) ] "
       "impl < T > ::std::clone::Clone for S < T > where T : ::std::clone::Clone { "
       "fn clone ( & self ) -> Self { match * self { S { a : ref __arg_0 , b : ref __arg_1 , } "
-      "=> { S { a : ( * __arg_0 ) . clone ( ) , b : ( * __arg_1 ) . clone ( ) } } } } "
+      "=> { S { a : ::std::clone::Clone::clone ( & ( * __arg_0 ) ) , b : "
+      "::std::clone::Clone::clone ( & ( * __arg_1 ) ) } } } } "
       "# [ allow ( clippy :: needless_return ) ] fn clone_from ( & mut self , other : & Self ) { "
       "match * self { S { a : ref mut __arg_0 , b : ref mut __arg_1 , } => { match * other { "
       "S { a : ref __other_0 , b : ref __other_1 , } => { ( * __arg_0 ) . clone_from ( & ( * "
@@ -104,25 +105,27 @@ TEST(CloneTest, GeneralFormItems) {
   const Case cases[] = {
       // A type parameter rules the shortcut out, also for a Copy type.
       {"#[zorbel(Clone(clone_from = \"true\"), Copy)] struct W<T>(T);",
-       "fn clone ( & self ) -> Self { match * self { W ( ref __arg_0 , ) => { W ( ( * __arg_0 ) "
-       ". clone ( ) ) } } } # [ allow ( clippy :: needless_return ) ] fn clone_from ( & mut "
+       "fn clone ( & self ) -> Self { match * self { W ( ref __arg_0 , ) => { W ( "
+       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) ) } } } # [ allow ( clippy :: needless_return ) ] fn clone_from ( & mut "
        "self , other : & Self ) { match * self { W ( ref mut __arg_0 , ) => { match * other { W "
        "( ref __other_0 , ) => { ( * __arg_0 ) . clone_from ( & ( * __other_0 ) ) ; return ; } "
        "} } } }"},
       {"#[zorbel(Clone)] struct U;", "fn clone ( & self ) -> Self { match * self { U => { U } } }"},
       {"#[zorbel(Clone)] struct P(A, B);",
        "fn clone ( & self ) -> Self { match * self { P ( ref __arg_0 , ref __arg_1 , ) => { P ( "
-       "( * __arg_0 ) . clone ( ) , ( * __arg_1 ) . clone ( ) ) } } }"},
+       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) , ::std::clone::Clone::clone ( & ( * "
+       "__arg_1 ) ) ) } } }"},
       {"#[zorbel(Clone)] struct S {}",
        "fn clone ( & self ) -> Self { match * self { S {} => { S {} } } }"},
-      // clone_with takes part in clone only.
+      // A clone_with field is assigned its function's result in clone_from.
       {"#[zorbel(Clone(clone_from = \"true\"))] struct S { #[zorbel(Clone(clone_with = "
        "\"my::copy\"))] a: u8, b: u8 }",
        "fn clone ( & self ) -> Self { match * self { S { a : ref __arg_0 , b : ref __arg_1 , } "
-       "=> { S { a : my :: copy ( & ( * __arg_0 ) ) , b : ( * __arg_1 ) . clone ( ) } } } } # [ "
+       "=> { S { a : my :: copy ( & ( * __arg_0 ) ) , b : ::std::clone::Clone::clone ( & ( * "
+       "__arg_1 ) ) } } } } # [ "
        "allow ( clippy :: needless_return ) ] fn clone_from ( & mut self , other : & Self ) { "
        "match * self { S { a : ref mut __arg_0 , b : ref mut __arg_1 , } => { match * other { S "
-       "{ a : ref __other_0 , b : ref __other_1 , } => { ( * __arg_0 ) . clone_from ( & ( * "
+       "{ a : ref __other_0 , b : ref __other_1 , } => { ( * __arg_0 ) = my :: copy ( & ( * "
        "__other_0 ) ) ; ( * __arg_1 ) . clone_from ( & ( * __other_1 ) ) ; return ; } } } } }"},
       // Nothing falls through the match of an enum with fewer than two
       // variants: no fallback.
@@ -134,8 +137,8 @@ TEST(CloneTest, GeneralFormItems) {
        ":: needless_return ) ] fn clone_from ( & mut self , other : & Self ) { match * self { E "
        ":: A => { match * other { E :: A => { return ; } } } } }"},
       {"#[zorbel(Clone(clone_from = \"true\"))] enum E { A(X), B }",
-       "fn clone ( & self ) -> Self { match * self { E :: A ( ref __arg_0 , ) => { E :: A ( ( * "
-       "__arg_0 ) . clone ( ) ) } E :: B => { E :: B } } } # [ allow ( clippy :: "
+       "fn clone ( & self ) -> Self { match * self { E :: A ( ref __arg_0 , ) => { E :: A ( "
+       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) ) } E :: B => { E :: B } } } # [ allow ( clippy :: "
        "needless_return ) ] fn clone_from ( & mut self , other : & Self ) { match * self { "
        "E :: A ( ref mut __arg_0 , ) => { match * other { E :: A ( ref __other_0 , ) => { ( * "
        "__arg_0 ) . clone_from ( & ( * __other_0 ) ) ; return ; } E :: B => { } } } "
@@ -143,11 +146,13 @@ TEST(CloneTest, GeneralFormItems) {
        "} } * self = other . clone ( ) ; }"},
       {"#[zorbel(Clone)] enum E { C { x: u8, y: u8 } }",
        "fn clone ( & self ) -> Self { match * self { E :: C { x : ref __arg_0 , y : ref __arg_1 "
-       ", } => { E :: C { x : ( * __arg_0 ) . clone ( ) , y : ( * __arg_1 ) . clone ( ) } } } }"},
+       ", } => { E :: C { x : ::std::clone::Clone::clone ( & ( * __arg_0 ) ) , y : "
+       "::std::clone::Clone::clone ( & ( * __arg_1 ) ) } } } }"},
       // Packed: bound by value, and clone_from replaces the value whole.
       {"#[zorbel(Clone(clone_from = \"true\"))] #[repr(packed)] struct P { a: u8, b: u32 }",
        "fn clone ( & self ) -> Self { match * self { P { a : __arg_0 , b : __arg_1 , } => { P { "
-       "a : __arg_0 . clone ( ) , b : __arg_1 . clone ( ) } } } } # [ allow ( clippy :: "
+       "a : ::std::clone::Clone::clone ( & __arg_0 ) , b : ::std::clone::Clone::clone ( & "
+       "__arg_1 ) } } } } # [ allow ( clippy :: "
        "needless_return ) ] fn clone_from ( & mut self , other : & Self ) { * self = other . "
        "clone ( ) ; }"},
   };

@@ -305,7 +305,7 @@ TEST(DebugSpansTest, ImplArmAndFieldTokens) {
             "#@I [@I allow@I (@I unused_qualifications@I ) ] #@I [@I allow@I (@I clippy@I :@I :@I "
             "unneeded_field_pattern@I ) ] impl@I <@lt T@T >@gt :@c :@c std@c :@c :@c fmt@c :@c :@c "
             "Debug@c for@I E@E <@lt T@T >@gt where@c T@T :@c :@c :@c std@c :@c :@c fmt@c :@c :@c "
-            "Debug@c {@I fn@I fmt@I (@I &@I self@I ,@I __f@I :@I &@I mut@I :@c :@c std@c :@c :@c "
+            "Debug@c {@I fn@I fmt@I (@I &@I self@c ,@I __f@I :@I &@I mut@I :@c :@c std@c :@c :@c "
             "fmt@c :@I :@I Formatter@I ) -@I >@I :@c :@c std@c :@c :@c fmt@c :@I :@I Result@I {@I "
             "match@c *@c self@c {@I E@E :@c :@c V@V {@c a@a :@c ref@c __arg_0@c ,@c } =@c >@c {@c "
             "let@V mut@V __debug_trait_builder@V =@V __f@I .@V debug_struct@c (@V \"V\"@c ) ;@V "
@@ -325,7 +325,7 @@ TEST(DebugSpansTest, TransparentCallsAndTheirError) {
                          {test::span_of_token(source, "E").id, "E"}};
   EXPECT_EQ(spans(arms_of(debug::derive(*m)), labels),
             "E@E :@c :@c A@A (@c ref@c __arg_0@c ,@c ) =@c >@c {@c :@c :@c std@c :@c :@c "
-            "fmt@c :@c :@c Debug@c :@A :@A fmt@A (@A __arg_0@A ,@A __f@I ) } E@E :@c :@c B@B "
+            "fmt@c :@c :@c Debug@c :@A :@A fmt@A (@A __arg_0@c ,@A __f@I ) } E@E :@c :@c B@B "
             "=@c >@c {@c compile_error@B !@B (@B \"`transparent` needs exactly one field that "
             "`Debug` prints\"@B ) }");
 }
@@ -352,13 +352,13 @@ TEST(DebugSpansTest, FormatWithWrapper) {
   TokenStream wrapper(body.begin() + 9, body.end() - 4);
   EXPECT_EQ(
       spans(wrapper, with_field),
-      "let@F __arg_0@c =@F {@F struct@F Dummy@F <@lt '@c _zorbel@c ,@c T@T >@gt (@F &@F '@F "
+      "let@F __arg_0@c =@F {@F struct@F Dummy@F <@lt '@F _zorbel@F ,@c T@T >@gt (@F &@F '@F "
       "_zorbel@F T@t ,@F :@c :@c std@c :@c :@c marker@c :@c :@c PhantomData@c <@F (@F T@T ,@F "
-      ") >@F ) where@c T@T :@c '@c _zorbel@c ,@c T@Y :@Y Y@Y ;@F impl@F <@lt '@c _zorbel@c ,@c "
-      "T@T >@gt :@c :@c std@c :@c :@c fmt@c :@c :@c Debug@c for@F Dummy@F <@lt '@c _zorbel@c ,@c "
-      "T@T >@gt where@c T@T :@c '@c _zorbel@c ,@c T@Y :@Y Y@Y {@F fn@F fmt@F (@F &@F self@F ,@F "
+      ") >@F ) where@c T@T :@c '@F _zorbel@F ,@c T@Y :@Y Y@Y ;@F impl@F <@lt '@F _zorbel@F ,@c "
+      "T@T >@gt :@c :@c std@c :@c :@c fmt@c :@c :@c Debug@c for@F Dummy@F <@lt '@F _zorbel@F ,@c "
+      "T@T >@gt where@c T@T :@c '@F _zorbel@F ,@c T@Y :@Y Y@Y {@F fn@F fmt@F (@F &@F self@F ,@F "
       "__f@F :@F &@F mut@F :@c :@c std@c :@c :@c fmt@c :@F :@F Formatter@F ) -@F >@F :@c :@c "
-      "std@c :@c :@c fmt@c :@F :@F Result@F {@F match@c self@c .@c 0@c {@F this@F =@F >@F "
+      "std@c :@c :@c fmt@c :@F :@F Result@F {@F match@c self@F .@c 0@c {@F this@F =@F >@F "
       "f@F (@F this@F ,@F __f@F ) } } } Dummy@F :@c :@c <@lt '@c _@c ,@c T@T >@gt (@F &@F &@F "
       "(@c *@c __arg_0@c ) ,@F :@c :@c std@c :@c :@c marker@c :@c :@c PhantomData@c ) } ;@F "
       "let@S _@S =@S __debug_trait_builder@S .@S field@S (@S \"a\"@c ,@S &@S __arg_0@c ) ;@S");

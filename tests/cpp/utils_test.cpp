@@ -16,7 +16,7 @@
 namespace zorbel {
 namespace {
 
-TEST(HygienicTypeParameter, BaseAndEveryTypeParameterName) {
+TEST(HygienicTypeParameter, DiffersFromEveryTypeAndConstParameter) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"struct S;", "__H"},
       {"struct S<'a, const N: usize>;", "__H"},
@@ -25,6 +25,11 @@ TEST(HygienicTypeParameter, BaseAndEveryTypeParameterName) {
       {"struct S<Key, Value>;", "__HKeyValue"},
       // A raw parameter adds its name without `r#`.
       {"struct S<r#type, U>;", "__HtypeU"},
+      // A const parameter that the name would equal brings in every type
+      // and const name, in declaration order.
+      {"struct S<const __H: usize>;", "__H__H"},
+      {"struct S<T, const __HT: usize, U>;", "__HTU"},
+      {"struct S<T, const __HTU: usize, U>;", "__HT__HTUU"},
   };
   for (const auto& [definition, expected] : cases) {
     SCOPED_TRACE(definition);
