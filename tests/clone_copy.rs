@@ -172,15 +172,70 @@ where
     array: [u8; N],
 }
 
-/// A reference to a type parameter clones as the reference only when the
-/// field stays out of the inference: with `T: Clone` in the where clause,
-/// `(*__arg_0).clone()` would clone the referent instead.
+/// A reference field out of the inference: the impl asks nothing of `T`.
 #[derive(Zorbel, Debug, PartialEq)]
 #[zorbel(Clone)]
 struct Referring<'a, T> {
     #[zorbel(Clone(bound = ""))]
     referent: &'a T,
     count: u8,
+}
+
+/// Reference fields clone as references, also when their referent is Clone
+/// (`String`, the inferred `T: Clone`, a bounded `F`): `clone` and
+/// `clone_from` copy the pointer and never clone what it points to.
+#[derive(Zorbel)]
+#[zorbel(Clone(clone_from = "true"))]
+struct Views<'a, T, F: Clone> {
+    name: &'a String,
+    referent: &'a T,
+    pair: (&'a F, u8),
+    nested: &'a &'a String,
+}
+
+#[derive(Zorbel)]
+#[zorbel(Clone(clone_from = "true"))]
+enum ViewEnum<'a, T> {
+    Named { name: &'a String },
+    Referent(&'a T),
+}
+
+#[derive(Zorbel)]
+#[zorbel(Clone(clone_from = "true"))]
+#[repr(packed)]
+struct PackedView<'a> {
+    byte: u8,
+    name: &'a String,
+}
+
+#[test]
+fn reference_fields_clone_as_references() {
+    let (a, b) = (String::from("a"), String::from("b"));
+    let (ra, rb) = (&a, &b);
+    let view = Views { name: &a, referent: &a, pair: (&a, 1), nested: &ra };
+    let copy = view.clone();
+    assert!(std::ptr::eq(copy.name, &a) && std::ptr::eq(copy.referent, &a));
+    assert!(std::ptr::eq(copy.pair.0, &a) && std::ptr::eq(*copy.nested, &a));
+
+    let mut target = Views { name: &b, referent: &b, pair: (&b, 2), nested: &rb };
+    target.clone_from(&view);
+    assert!(std::ptr::eq(target.name, &a) && std::ptr::eq(target.referent, &a));
+    assert!(std::ptr::eq(target.pair.0, &a) && std::ptr::eq(*target.nested, &a));
+    assert_eq!(target.pair.1, 1);
+
+    let mut e: ViewEnum<'_, String> = ViewEnum::Named { name: &b };
+    e.clone_from(&ViewEnum::Named { name: &a });
+    assert!(matches!(e, ViewEnum::Named { name } if std::ptr::eq(name, &a)));
+    e.clone_from(&ViewEnum::Referent(&b));
+    assert!(matches!(e.clone(), ViewEnum::Referent(r) if std::ptr::eq(r, &b)));
+
+    let packed = PackedView { byte: 3, name: &a };
+    let name = packed.clone().name;
+    assert!(std::ptr::eq(name, &a));
+    let mut target = PackedView { byte: 0, name: &b };
+    target.clone_from(&packed);
+    let name = target.name;
+    assert!(std::ptr::eq(name, &a));
 }
 
 #[derive(Zorbel, Debug, PartialEq)]
@@ -315,21 +370,36 @@ enum WithCloneEnum {
     Value(#[zorbel(Clone(clone_with = "clone_halved"))] u32),
 }
 
+/// A field whose type is not Clone, cloned by its function in `clone` and
+/// in `clone_from` alike.
+#[derive(Zorbel, Debug, PartialEq)]
+#[zorbel(Clone(clone_from = "true"))]
+enum WithOpaque {
+    Made(#[zorbel(Clone(clone_with = "remake"))] Opaque, u8),
+    Other,
+}
+
+fn remake(_: &Opaque) -> Opaque {
+    Opaque
+}
+
 #[test]
-fn clone_with_replaces_clone_only() {
+fn clone_with_replaces_the_fields_cloning() {
     let value = WithClone { halved: 10, shouted: "hi".into(), tracked: Tracked::new(1) };
-    assert_eq!(
-        value.clone(),
-        WithClone { halved: 5, shouted: "HI".into(), tracked: Tracked { value: 1, how: "clone" } }
-    );
-    // clone_from calls each field's own clone_from, whatever clone_with says.
+    let cloned =
+        WithClone { halved: 5, shouted: "HI".into(), tracked: Tracked { value: 1, how: "clone" } };
+    assert_eq!(value.clone(), cloned);
+    // clone_from assigns the function's result: the same as clone.
     let mut target = WithClone { halved: 0, shouted: String::new(), tracked: Tracked::new(0) };
     target.clone_from(&value);
-    assert_eq!(
-        target,
-        WithClone { halved: 10, shouted: "hi".into(), tracked: Tracked { value: 1, how: "clone_from" } }
-    );
+    assert_eq!(target, cloned);
     assert_eq!(WithCloneEnum::Value(8).clone(), WithCloneEnum::Value(4));
+
+    let mut opaque = WithOpaque::Made(Opaque, 0);
+    opaque.clone_from(&WithOpaque::Made(Opaque, 2));
+    assert_eq!(opaque, WithOpaque::Made(Opaque, 2));
+    opaque.clone_from(&WithOpaque::Other);
+    assert_eq!(opaque.clone(), WithOpaque::Other);
 }
 
 /// `Rc<T>` clones for any `T`: an empty type-level bound drops `T: Clone`.

@@ -250,8 +250,18 @@ mod raw {
         pub value: r#type,
         pub other: __H,
     }
+
+    // Const parameters share the namespace: one named like the hasher's
+    // parameter, alone or after a type parameter.
+    #[derive(Zorbel)]
+    #[zorbel(Hash)]
+    pub struct Bytes<const __H: usize>(pub [u8; __H]);
+
+    #[derive(Zorbel)]
+    #[zorbel(Hash)]
+    pub struct Typed<T, const __HT: usize>(pub [T; __HT]);
 }
-use raw::Raw;
+use raw::{Bytes, Raw, Typed};
 
 #[test]
 fn generic_types_hash_with_their_bounds() {
@@ -284,6 +294,8 @@ fn generic_types_hash_with_their_bounds() {
     );
     assert_eq!(recorded(&Given { value: 2i64 }), fed(|h| 2i64.hash(h)));
     assert_eq!(recorded(&Raw { value: 'r', other: 0u8 }), fed(|h| ('r', 0u8).hash(h)));
+    assert_eq!(recorded(&Bytes([1, 2])), fed(|h| [1u8, 2].hash(h)));
+    assert_eq!(recorded(&Typed(['t'])), fed(|h| ['t'].hash(h)));
 }
 
 #[derive(Zorbel, Clone, Copy)]

@@ -60,6 +60,12 @@ TEST(HashTest, WholeImpls) {
        "::std::hash::Hasher { match * self { M { k : ref __arg_0 , v : ref __arg_1 , } => { "
        "::std::hash::Hash::hash ( & ( * __arg_0 ) , __state ) ; ::std::hash::Hash::hash ( & ( * "
        "__arg_1 ) , __state ) ; } } } }"},
+      // A const parameter named like the hasher brings the const names in.
+      {"#[zorbel(Hash)] struct C<const __H: usize>([u8; __H]);",
+       "# [ allow ( unused_qualifications ) ] impl < const __H : usize > ::std::hash::Hash for C "
+       "< __H > { fn hash < __H__H > ( & self , __state : & mut __H__H ) where __H__H : "
+       "::std::hash::Hasher { match * self { C ( ref __arg_0 , ) => { ::std::hash::Hash::hash ( "
+       "& ( * __arg_0 ) , __state ) ; } } } }"},
       // Packed: bound by value, hashed through the bare binding.
       {"#[zorbel(Hash)] #[repr(packed)] struct P(u8, #[zorbel(Hash(hash_with = \"h::f\"))] u32);",
        "# [ allow ( unused_qualifications ) ] impl ::std::hash::Hash for P { fn hash < __H > ( & "
