@@ -316,3 +316,28 @@ struct r#type {
 fn raw_identifiers_keep_their_prefix() {
     assert_eq!(format!("{:?}", r#type { r#fn: 1 }), "r#type { r#fn: 1 }");
 }
+
+// A tuple struct of 1,024 fields, the list doubled once per `double`: each
+// field writes a statement of its own, so the method's body grows in length
+// but not in depth, as the compiler needs for wide types.
+macro_rules! doubled_tuple {
+    ($(#[$m:meta])* $name:ident [$($fields:tt)*]) => {
+        $(#[$m])* struct $name($($fields)*);
+    };
+    ($(#[$m:meta])* $name:ident [$($fields:tt)*] double $($rest:tt)*) => {
+        doubled_tuple!($(#[$m])* $name [$($fields)* $($fields)*] $($rest)*);
+    };
+}
+
+doubled_tuple!(
+    #[derive(Zorbel)]
+    #[zorbel(Debug, Default)]
+    Wide [u8, #[zorbel(Debug(format_with = "hex"))] u32,]
+    double double double double double double double double double
+);
+
+#[test]
+fn a_thousand_fields_print() {
+    let expected = format!("Wide({})", vec!["0, 0x0"; 512].join(", "));
+    assert_eq!(format!("{:?}", Wide::default()), expected);
+}
