@@ -53,8 +53,8 @@ bool has_type_parameter(const syntax::Generics& generics) {
 // value a clone of the field that its binding reaches. The trait's method is
 // called on a reference to the field: a method call on a field of type `&X`
 // would find `X::clone` first and make an `X` where a `&X` is wanted.
-TokenStream clone_arm(const TokenStream& clone_trait, syntax::Path path,
-                      ast::FieldsStyle style, std::vector<BindingInfo> bindings) {
+TokenStream clone_arm(const TokenStream& clone_trait, syntax::Path path, ast::FieldsStyle style,
+                      std::vector<BindingInfo> bindings) {
   TokenStream name = syntax::tokens_of(path);
   std::vector<TokenStream> values;
   values.reserve(bindings.size());
@@ -171,14 +171,14 @@ TokenStream derive_clone(const ast::Input& input) {
     items = quote("fn clone ( & self ) -> Self { * self }");
   } else {
     const TokenStream clone_trait = syntax::tokens_of(trait_path);
-    TokenStream arms = Matcher(BindingStyle::Ref, input.attrs.is_packed)
-                           .build_arms(input, "__arg",
-                                       [&](syntax::Path path, std::size_t, const syntax::Ident&,
-                                           ast::FieldsStyle style, const attr::Input&,
-                                           std::vector<BindingInfo> bindings) {
-                                         return clone_arm(clone_trait, std::move(path), style,
-                                                          std::move(bindings));
-                                       });
+    TokenStream arms =
+        Matcher(BindingStyle::Ref, input.attrs.is_packed)
+            .build_arms(
+                input, "__arg",
+                [&](syntax::Path path, std::size_t, const syntax::Ident&, ast::FieldsStyle style,
+                    const attr::Input&, std::vector<BindingInfo> bindings) {
+                  return clone_arm(clone_trait, std::move(path), style, std::move(bindings));
+                });
     TokenStream clone_from;
     if (input.attrs.clone_from()) clone_from = clone_from_method(input);
     items = quote("fn clone ( & self ) -> Self { match * self { $arms } } $clone_from",

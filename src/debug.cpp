@@ -202,9 +202,9 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
   for (const syntax::TypeParam* param : syntax::type_params(generics))
     type_params.push_back(param->ident);
   for (const syntax::Ident& param : type_params)
-    syntax::push_where_predicate(
-        generics, syntax::read_builtin(syntax::parse_where_predicate, "$T : $lt",
-                                       {{"T", param}, {"lt", lifetime}}));
+    syntax::push_where_predicate(generics,
+                                 syntax::read_builtin(syntax::parse_where_predicate, "$T : $lt",
+                                                      {{"T", param}, {"lt", lifetime}}));
   if (input_bound != nullptr)
     for (const syntax::WherePredicate& predicate : *input_bound)
       syntax::push_where_predicate(generics, predicate);

@@ -106,7 +106,8 @@ TEST(CloneTest, GeneralFormItems) {
       // A type parameter rules the shortcut out, also for a Copy type.
       {"#[zorbel(Clone(clone_from = \"true\"), Copy)] struct W<T>(T);",
        "fn clone ( & self ) -> Self { match * self { W ( ref __arg_0 , ) => { W ( "
-       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) ) } } } # [ allow ( clippy :: needless_return ) ] fn clone_from ( & mut "
+       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) ) } } } # [ allow ( clippy :: "
+       "needless_return ) ] fn clone_from ( & mut "
        "self , other : & Self ) { match * self { W ( ref mut __arg_0 , ) => { match * other { W "
        "( ref __other_0 , ) => { ( * __arg_0 ) . clone_from ( & ( * __other_0 ) ) ; return ; } "
        "} } } }"},
@@ -138,8 +139,8 @@ TEST(CloneTest, GeneralFormItems) {
        ":: A => { match * other { E :: A => { return ; } } } } }"},
       {"#[zorbel(Clone(clone_from = \"true\"))] enum E { A(X), B }",
        "fn clone ( & self ) -> Self { match * self { E :: A ( ref __arg_0 , ) => { E :: A ( "
-       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) ) } E :: B => { E :: B } } } # [ allow ( clippy :: "
-       "needless_return ) ] fn clone_from ( & mut self , other : & Self ) { match * self { "
+       "::std::clone::Clone::clone ( & ( * __arg_0 ) ) ) } E :: B => { E :: B } } } # [ allow ( "
+       "clippy :: needless_return ) ] fn clone_from ( & mut self , other : & Self ) { match * self { "
        "E :: A ( ref mut __arg_0 , ) => { match * other { E :: A ( ref __other_0 , ) => { ( * "
        "__arg_0 ) . clone_from ( & ( * __other_0 ) ) ; return ; } E :: B => { } } } "
        "E :: B => { match * other { E :: A ( ref __other_0 , ) => { } E :: B => { return ; } } "
