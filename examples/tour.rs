@@ -55,8 +55,8 @@ macro_rules! implements {
     }};
 }
 
-/// A buffer that is cloned into a fresh allocation, but refilled in place by
-/// `clone_from`: the tour shows which of the two the derive called.
+/// A buffer that `clone_with` clones into a fresh allocation, in `clone` and
+/// in `clone_from` alike.
 #[derive(Zorbel)]
 #[zorbel(Clone(clone_from = "true"))]
 struct Page<T> {
@@ -115,7 +115,7 @@ fn main() {
     let mut reused = Page { lines: Vec::with_capacity(64), number: 0 };
     reused.clone_from(&first);
     println!(
-        "  clone_from refilled page {} in place: {:?}, capacity still {}",
+        "  clone_from took page {} from fresh_copy too: {:?}, capacity {}",
         reused.number,
         reused.lines,
         reused.lines.capacity()
