@@ -200,66 +200,134 @@ Decoded decode(Reader reader) {
   return Decoded{std::move(top), std::nullopt};
 }
 
+// The output's checks, with fast paths for what generated code nearly always
+// holds: ASCII identifiers, and string literals of printable ASCII without
+// escapes or integers of plain digits. Anything else, and every fault, takes
+// the full check above.
+bool is_ascii_ident_char(char c, bool first) {
+  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (!first && c >= '0' && c <= '9');
+}
+
+void check_output_ident(const Ident& ident, const char* where) {
+  const std::string& text = ident.text;
+  bool plain = !text.empty() && is_ascii_ident_char(text[0], true);
+  for (std::size_t i = 1; plain && i < text.size(); ++i) plain = is_ascii_ident_char(text[i], false);
+  if (plain && !(ident.raw && raw_forbidden(text))) return;
+  check_ident(ident, where);
+}
+
+void check_output_literal(const Literal& literal, const char* where) {
+  const std::string& text = literal.text;
+  bool plain = false;
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    plain = true;
+    for (std::size_t i = 1; plain && i + 1 < text.size(); ++i)
+      plain = text[i] >= 0x20 && text[i] <= 0x7e && text[i] != '"' && text[i] != '\\';
+  } else if (!text.empty()) {
+    plain = true;
+    for (char c : text) plain = plain && c >= '0' && c <= '9';
+  }
+  if (!plain) check_literal(literal, where);
+}
+
+// Writes records into a buffer sized for them beforehand.
 class Writer {
  public:
-  void u8(std::uint8_t value) { bytes_.push_back(value); }
+  explicit Writer(std::size_t size) : bytes_(size), at_(bytes_.data()) {}
+
+  void u8(std::uint8_t value) { *at_++ = value; }
   void u32(std::uint32_t value) {
-    std::uint8_t raw[4];
-    std::memcpy(raw, &value, 4);
-    bytes_.insert(bytes_.end(), raw, raw + 4);
+    std::memcpy(at_, &value, 4);
+    at_ += 4;
   }
   void text(const std::string& value) {
-    if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
     u32(static_cast<std::uint32_t>(value.size()));
-    bytes_.insert(bytes_.end(), value.begin(), value.end());
+    std::memcpy(at_, value.data(), value.size());
+    at_ += value.size();
   }
   std::vector<std::uint8_t> take() { return std::move(bytes_); }
 
  private:
   std::vector<std::uint8_t> bytes_;
+  std::uint8_t* at_;
 };
 
-// The stream as buffer records, every token checked first; iterative for the
-// same reason as `decode`.
-std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
+// Calls `visit(tree)` for every tree of the stream in buffer order and
+// `close()` after a group's last tree; iterative for the same reason as
+// `decode`.
+template <class Visit, class Close>
+void walk(const TokenStream& stream, Visit visit, Close close) {
   struct Frame {
     const TokenStream* stream;
     std::size_t next;
   };
-  Writer writer;
-  std::vector<Frame> frames{{&stream, 0}};
+  std::vector<Frame> frames;
+  frames.reserve(16);
+  frames.push_back({&stream, 0});
   while (!frames.empty()) {
     Frame& frame = frames.back();
     if (frame.next == frame.stream->size()) {
       frames.pop_back();
-      if (!frames.empty()) writer.u8(ZORBEL_TAG_CLOSE);
+      if (!frames.empty()) close();
       continue;
     }
     const TokenTree& tree = (*frame.stream)[frame.next++];
-    if (const Ident* ident = tree.ident()) {
-      check_ident(*ident, where);
-      writer.u8(ZORBEL_TAG_IDENT);
-      writer.u32(ident->span.id);
-      writer.u8(ident->raw ? 1 : 0);
-      writer.text(ident->text);
-    } else if (const Punct* punct = tree.punct()) {
-      check_punct(*punct, where);
-      writer.u8(ZORBEL_TAG_PUNCT);
-      writer.u32(punct->span.id);
-      writer.u8(static_cast<std::uint8_t>(punct->ch));
-      writer.u8(punct->spacing == Spacing::Joint ? 1 : 0);
-    } else if (const Literal* literal = tree.literal()) {
-      check_literal(*literal, where);
-      writer.u8(ZORBEL_TAG_LITERAL);
-      writer.u32(literal->span.id);
-      writer.text(literal->text);
-    } else if (const Group* group = tree.group()) {
-      writer.u8(ZORBEL_TAG_OPEN);
-      writer.u32(group->span.id);
-      writer.u8(delimiter_code(group->delimiter));
-      frames.push_back({&group->stream, 0});  // `frame` is not used past here
-    }
+    visit(tree);
+    if (const Group* group = tree.group()) frames.push_back({&group->stream, 0});  // `frame` is not used past here
   }
+}
+
+std::size_t text_record_size(const std::string& value) {
+  if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
+  return 4 + value.size();
+}
+
+// The stream as buffer records, every token checked first.
+std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
+  std::size_t size = 0;
+  walk(
+      stream,
+      [&](const TokenTree& tree) {
+        if (const Ident* ident = tree.ident()) {
+          check_output_ident(*ident, where);
+          size += 1 + 4 + 1 + text_record_size(ident->text);
+        } else if (const Punct* punct = tree.punct()) {
+          check_punct(*punct, where);
+          size += 1 + 4 + 1 + 1;
+        } else if (const Literal* literal = tree.literal()) {
+          check_output_literal(*literal, where);
+          size += 1 + 4 + text_record_size(literal->text);
+        } else if (const Group* group = tree.group()) {
+          delimiter_code(group->delimiter);
+          size += 1 + 4 + 1;
+        }
+      },
+      [&] { size += 1; });
+  Writer writer(size);
+  walk(
+      stream,
+      [&](const TokenTree& tree) {
+        if (const Ident* ident = tree.ident()) {
+          writer.u8(ZORBEL_TAG_IDENT);
+          writer.u32(ident->span.id);
+          writer.u8(ident->raw ? 1 : 0);
+          writer.text(ident->text);
+        } else if (const Punct* punct = tree.punct()) {
+          writer.u8(ZORBEL_TAG_PUNCT);
+          writer.u32(punct->span.id);
+          writer.u8(static_cast<std::uint8_t>(punct->ch));
+          writer.u8(punct->spacing == Spacing::Joint ? 1 : 0);
+        } else if (const Literal* literal = tree.literal()) {
+          writer.u8(ZORBEL_TAG_LITERAL);
+          writer.u32(literal->span.id);
+          writer.text(literal->text);
+        } else if (const Group* group = tree.group()) {
+          writer.u8(ZORBEL_TAG_OPEN);
+          writer.u32(group->span.id);
+          writer.u8(delimiter_code(group->delimiter));
+        }
+      },
+      [&] { writer.u8(ZORBEL_TAG_CLOSE); });
   return writer.take();
 }
 
