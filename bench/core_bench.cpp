@@ -133,19 +133,26 @@ void report(benchmark::State& state, std::int64_t types, std::size_t output_byte
   state.counters["out_bytes"] = static_cast<double>(output_bytes) / static_cast<double>(types);
 }
 
-void BM_Derive(benchmark::State& state, std::size_t index) {
-  std::vector<std::uint8_t> input = buffer_of(shapes()[index].text);
-  std::size_t output_bytes = 0;
-  if (!derive(input, output_bytes)) {
-    state.SkipWithError("the derive failed");
-    return;
-  }
-  for (auto _ : state) {
+// The timed work of every benchmark, kept out of line so that a profiler can
+// count it alone: `valgrind --tool=callgrind --toggle-collect='*derive_each*'
+// core_bench --benchmark_filter=AllShapes --benchmark_min_time=0.01`.
+[[gnu::noinline]] void derive_each(const std::vector<std::vector<std::uint8_t>>& inputs) {
+  for (const std::vector<std::uint8_t>& input : inputs) {
     zorbel_output out{};
     zorbel_derive(input.data(), input.size(), &out);
     benchmark::DoNotOptimize(out.data);
     zorbel_output_free(&out);
   }
+}
+
+void BM_Derive(benchmark::State& state, std::size_t index) {
+  std::vector<std::vector<std::uint8_t>> inputs{buffer_of(shapes()[index].text)};
+  std::size_t output_bytes = 0;
+  if (!derive(inputs[0], output_bytes)) {
+    state.SkipWithError("the derive failed");
+    return;
+  }
+  for (auto _ : state) derive_each(inputs);
   report(state, 1, output_bytes);
 }
 
@@ -161,14 +168,7 @@ void BM_DeriveAllShapes(benchmark::State& state) {
     }
     output_bytes += bytes;
   }
-  for (auto _ : state) {
-    for (const std::vector<std::uint8_t>& input : inputs) {
-      zorbel_output out{};
-      zorbel_derive(input.data(), input.size(), &out);
-      benchmark::DoNotOptimize(out.data);
-      zorbel_output_free(&out);
-    }
-  }
+  for (auto _ : state) derive_each(inputs);
   report(state, static_cast<std::int64_t>(inputs.size()), output_bytes);
 }
 

@@ -204,16 +204,35 @@ Decoded decode(Reader reader) {
 // holds: ASCII identifiers, and string literals of printable ASCII without
 // escapes or integers of plain digits. Anything else, and every fault, takes
 // the full check above.
-bool is_ascii_ident_char(char c, bool first) {
-  return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (!first && c >= '0' && c <= '9');
-}
+// Per ASCII character: whether it starts an identifier, continues one, or is
+// a punctuation character the compiler accepts.
+enum : std::uint8_t { kIdentStart = 1, kIdentContinue = 2, kPunct = 4 };
+
+struct CharClasses {
+  std::uint8_t of[256] = {};
+  constexpr CharClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = kIdentStart | kIdentContinue;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kIdentStart | kIdentContinue;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kIdentContinue;
+    of[static_cast<unsigned char>('_')] = kIdentStart | kIdentContinue;
+    for (char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'")) of[static_cast<unsigned char>(c)] = kPunct;
+  }
+};
+
+constexpr CharClasses kChars;
+
+std::uint8_t char_class(char c) { return kChars.of[static_cast<unsigned char>(c)]; }
 
 void check_output_ident(const Ident& ident, const char* where) {
   const std::string& text = ident.text;
-  bool plain = !text.empty() && is_ascii_ident_char(text[0], true);
-  for (std::size_t i = 1; plain && i < text.size(); ++i) plain = is_ascii_ident_char(text[i], false);
+  bool plain = !text.empty() && (char_class(text[0]) & kIdentStart) != 0;
+  for (std::size_t i = 1; plain && i < text.size(); ++i) plain = (char_class(text[i]) & kIdentContinue) != 0;
   if (plain && !(ident.raw && raw_forbidden(text))) return;
   check_ident(ident, where);
+}
+
+void check_output_punct(const Punct& punct, const char* where) {
+  if ((char_class(punct.ch) & kPunct) == 0) check_punct(punct, where);
 }
 
 void check_output_literal(const Literal& literal, const char* where) {
@@ -292,7 +311,7 @@ std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
           check_output_ident(*ident, where);
           size += 1 + 4 + 1 + text_record_size(ident->text);
         } else if (const Punct* punct = tree.punct()) {
-          check_punct(*punct, where);
+          check_output_punct(*punct, where);
           size += 1 + 4 + 1 + 1;
         } else if (const Literal* literal = tree.literal()) {
           check_output_literal(*literal, where);
