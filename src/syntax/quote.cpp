@@ -6,6 +6,7 @@
 #include "syntax/quote.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,7 @@ namespace {
 struct Template {
   static constexpr std::size_t kNoBadDollar = SIZE_MAX;
 
+  std::string text;
   TokenStream tokens;
   std::vector<std::string_view> names;  // views into `tokens`
   std::vector<std::uint32_t> uses;      // per name
@@ -69,6 +71,7 @@ bool list_placeholders(const TokenStream& tokens, Template& t) {
 
 std::unique_ptr<Template> read_template(std::string_view tmpl) {
   auto t = std::make_unique<Template>();
+  t->text = tmpl;
   t->tokens = lex_template(tmpl);
   if (!list_placeholders(t->tokens, *t)) {
     t->bad_dollar = t->names.size();
@@ -81,47 +84,56 @@ std::unique_ptr<Template> read_template(std::string_view tmpl) {
 // process. The texts are the code's own, so the cache stays small; past
 // kMaxEntries (text built at run time, say) a template is read afresh at
 // every use instead.
+//
+// Nearly every template is a string literal, met again at the same address:
+// a small table by address, checked against the text, finds it without a
+// lock or a hash of the text.
 class TemplateCache {
  public:
   static constexpr std::size_t kMaxEntries = 4096;
 
   // The template of `tmpl`; `uncached` owns it when the cache is full.
   const Template& get(std::string_view tmpl, std::unique_ptr<Template>& uncached) {
-    {
-      std::shared_lock lock(mutex_);
-      auto found = entries_.find(tmpl);
-      if (found != entries_.end()) return *found->second.value;
-    }
-    Entry entry{std::string(tmpl), read_template(tmpl)};
-    std::unique_lock lock(mutex_);
-    auto found = entries_.find(tmpl);
-    if (found != entries_.end()) return *found->second.value;
-    if (entries_.size() >= kMaxEntries) {
-      uncached = std::move(entry.value);
-      return *uncached;
-    }
-    // The key views the entry's own copy of the text, which a rehash does
-    // not move.
-    auto text = std::make_unique<std::string>(std::move(entry.text));
-    std::string_view key = *text;
-    Stored& stored = entries_[key];
-    stored.text = std::move(text);
-    stored.value = std::move(entry.value);
-    return *stored.value;
+    std::atomic<const Template*>& recent = recent_[slot(tmpl)];
+    if (const Template* t = recent.load(std::memory_order_acquire); t != nullptr && t->text == tmpl)
+      return *t;
+    const Template* found = find(tmpl);
+    if (found == nullptr) found = insert(tmpl, uncached);
+    if (found != uncached.get()) recent.store(found, std::memory_order_release);
+    return *found;
   }
 
  private:
-  struct Entry {
-    std::string text;
-    std::unique_ptr<Template> value;
-  };
-  struct Stored {
-    std::unique_ptr<std::string> text;
-    std::unique_ptr<Template> value;
-  };
+  static constexpr std::size_t kRecent = 512;
 
+  static std::size_t slot(std::string_view tmpl) {
+    auto address = reinterpret_cast<std::uintptr_t>(tmpl.data());
+    return ((address >> 3) ^ (address >> 12) ^ tmpl.size()) % kRecent;
+  }
+
+  const Template* find(std::string_view tmpl) {
+    std::shared_lock lock(mutex_);
+    auto found = entries_.find(tmpl);
+    return found == entries_.end() ? nullptr : found->second.get();
+  }
+
+  // Read outside the lock: a template that does not lex throws from here.
+  const Template* insert(std::string_view tmpl, std::unique_ptr<Template>& uncached) {
+    std::unique_ptr<Template> read = read_template(tmpl);
+    std::unique_lock lock(mutex_);
+    auto found = entries_.find(tmpl);
+    if (found != entries_.end()) return found->second.get();
+    if (entries_.size() >= kMaxEntries) {
+      uncached = std::move(read);
+      return uncached.get();
+    }
+    std::string_view key = read->text;  // the template's own text, which never moves
+    return (entries_[key] = std::move(read)).get();
+  }
+
+  std::atomic<const Template*> recent_[kRecent] = {};
   std::shared_mutex mutex_;
-  std::unordered_map<std::string_view, Stored> entries_;
+  std::unordered_map<std::string_view, std::unique_ptr<Template>> entries_;
 };
 
 // Never destroyed: a thread still expanding at exit finds it intact.
