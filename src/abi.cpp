@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -249,6 +250,35 @@ void check_output_literal(const Literal& literal, const char* where) {
   if (!plain) check_literal(literal, where);
 }
 
+// Bytes in memory from std::malloc, so that they go to the bridge as they
+// are and zorbel_output_free releases them.
+class Bytes {
+ public:
+  Bytes() = default;
+  explicit Bytes(std::size_t size) : size_(size) {
+    if (size == 0) return;
+    data_ = static_cast<std::uint8_t*>(std::malloc(size));
+    if (data_ == nullptr) throw std::bad_alloc();
+  }
+  Bytes(const void* data, std::size_t size) : Bytes(size) {
+    if (size != 0) std::memcpy(data_, data, size);
+  }
+  Bytes(Bytes&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  Bytes& operator=(Bytes&&) = delete;
+  ~Bytes() { std::free(data_); }
+
+  std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::uint8_t* release() {
+    size_ = 0;
+    return std::exchange(data_, nullptr);
+  }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // Writes records into a buffer sized for them beforehand.
 class Writer {
  public:
@@ -264,10 +294,10 @@ class Writer {
     std::memcpy(at_, value.data(), value.size());
     at_ += value.size();
   }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
+  Bytes take() { return std::move(bytes_); }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  Bytes bytes_;
   std::uint8_t* at_;
 };
 
@@ -302,7 +332,7 @@ std::size_t text_record_size(const std::string& value) {
 }
 
 // The stream as buffer records, every token checked first.
-std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
+Bytes encode(const TokenStream& stream, const char* where) {
   std::size_t size = 0;
   walk(
       stream,
@@ -352,7 +382,7 @@ std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
 
 struct Reply {
   std::uint32_t status;
-  std::vector<std::uint8_t> data;
+  Bytes data;
 };
 
 // Fills `out` with a copy of `data` in memory that zorbel_output_free
@@ -382,7 +412,9 @@ void guarded(zorbel_output* out, Run run) noexcept {
   if (out == nullptr) return;
   try {
     Reply reply = run();
-    fill(out, reply.status, reply.data.data(), reply.data.size());
+    out->status = reply.status;
+    out->len = reply.data.size();
+    out->data = reply.data.release();
   } catch (const zorbel::syntax::InternalFault& error) {
     fill_message(out, ZORBEL_STATUS_FAULT, error.what());
   } catch (const std::exception& error) {
@@ -397,7 +429,7 @@ void guarded(zorbel_output* out, Run run) noexcept {
   }
 }
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+Bytes bytes_of(const std::string& text) { return Bytes(text.data(), text.size()); }
 
 }  // namespace
 
