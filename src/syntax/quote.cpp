@@ -226,8 +226,11 @@ class Expander {
     if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
   }
 
+  // Room is made for three times the template's trees: a placeholder mostly
+  // writes more than the two it stands for (the benchmark's shapes run
+  // fastest so, against one, two or four times).
   void expand(const TokenStream& tokens, TokenStream& out) {
-    reserve_more(out, tokens.size());
+    reserve_more(out, 3 * tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const TokenTree& tree = tokens[i];
       if (tree.is_punct('$')) {
