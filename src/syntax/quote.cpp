@@ -161,16 +161,23 @@ void write_template_tokens(TokenStream& out, const TokenStream& tokens, Span spa
 // A small count per argument, without a heap allocation for the usual few.
 class Counts {
  public:
-  explicit Counts(std::size_t size) {
-    if (size > kInline) heap_ = std::make_unique<std::uint32_t[]>(size);
-    for (std::size_t i = 0; i < size; ++i) (*this)[i] = 0;
+  explicit Counts(std::size_t size) : data_(inline_) {
+    if (size > kInline) {
+      heap_ = std::make_unique<std::uint32_t[]>(size);
+      data_ = heap_.get();
+    }
+    std::fill(data_, data_ + size, 0);
   }
-  std::uint32_t& operator[](std::size_t i) { return heap_ ? heap_[i] : inline_[i]; }
+  Counts(const Counts&) = delete;
+  Counts& operator=(const Counts&) = delete;
+
+  std::uint32_t& operator[](std::size_t i) { return data_[i]; }
 
  private:
   static constexpr std::size_t kInline = 16;
   std::uint32_t inline_[kInline];
   std::unique_ptr<std::uint32_t[]> heap_;
+  std::uint32_t* data_;
 };
 
 class Expander {
