@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -200,72 +201,188 @@ Decoded decode(Reader reader) {
   return Decoded{std::move(top), std::nullopt};
 }
 
-class Writer {
- public:
-  void u8(std::uint8_t value) { bytes_.push_back(value); }
-  void u32(std::uint32_t value) {
-    std::uint8_t raw[4];
-    std::memcpy(raw, &value, 4);
-    bytes_.insert(bytes_.end(), raw, raw + 4);
-  }
-  void text(const std::string& value) {
-    if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
-    u32(static_cast<std::uint32_t>(value.size()));
-    bytes_.insert(bytes_.end(), value.begin(), value.end());
-  }
-  std::vector<std::uint8_t> take() { return std::move(bytes_); }
+// The output's checks, with fast paths for what generated code nearly always
+// holds: ASCII identifiers, and string literals of printable ASCII without
+// escapes or integers of plain digits. Anything else, and every fault, takes
+// the full check above.
+// Per ASCII character: whether it starts an identifier, continues one, or is
+// a punctuation character the compiler accepts.
+enum : std::uint8_t { kIdentStart = 1, kIdentContinue = 2, kPunct = 4 };
 
- private:
-  std::vector<std::uint8_t> bytes_;
+struct CharClasses {
+  std::uint8_t of[256] = {};
+  constexpr CharClasses() {
+    for (int c = 'a'; c <= 'z'; ++c) of[c] = kIdentStart | kIdentContinue;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] = kIdentStart | kIdentContinue;
+    for (int c = '0'; c <= '9'; ++c) of[c] = kIdentContinue;
+    of[static_cast<unsigned char>('_')] = kIdentStart | kIdentContinue;
+    for (char c : std::string_view("=<>!~+-*/%^&|@.,;:#$?'")) of[static_cast<unsigned char>(c)] = kPunct;
+  }
 };
 
-// The stream as buffer records, every token checked first; iterative for the
-// same reason as `decode`.
-std::vector<std::uint8_t> encode(const TokenStream& stream, const char* where) {
+constexpr CharClasses kChars;
+
+std::uint8_t char_class(char c) { return kChars.of[static_cast<unsigned char>(c)]; }
+
+void check_output_ident(const Ident& ident, const char* where) {
+  const std::string& text = ident.text;
+  bool plain = !text.empty() && (char_class(text[0]) & kIdentStart) != 0;
+  for (std::size_t i = 1; plain && i < text.size(); ++i) plain = (char_class(text[i]) & kIdentContinue) != 0;
+  if (plain && !(ident.raw && raw_forbidden(text))) return;
+  check_ident(ident, where);
+}
+
+void check_output_punct(const Punct& punct, const char* where) {
+  if ((char_class(punct.ch) & kPunct) == 0) check_punct(punct, where);
+}
+
+void check_output_literal(const Literal& literal, const char* where) {
+  const std::string& text = literal.text;
+  bool plain = false;
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    plain = true;
+    for (std::size_t i = 1; plain && i + 1 < text.size(); ++i)
+      plain = text[i] >= 0x20 && text[i] <= 0x7e && text[i] != '"' && text[i] != '\\';
+  } else if (!text.empty()) {
+    plain = true;
+    for (char c : text) plain = plain && c >= '0' && c <= '9';
+  }
+  if (!plain) check_literal(literal, where);
+}
+
+// Bytes in memory from std::malloc, so that they go to the bridge as they
+// are and zorbel_output_free releases them.
+class Bytes {
+ public:
+  Bytes() = default;
+  explicit Bytes(std::size_t size) : size_(size) {
+    if (size == 0) return;
+    data_ = static_cast<std::uint8_t*>(std::malloc(size));
+    if (data_ == nullptr) throw std::bad_alloc();
+  }
+  Bytes(const void* data, std::size_t size) : Bytes(size) {
+    if (size != 0) std::memcpy(data_, data, size);
+  }
+  Bytes(Bytes&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+  Bytes& operator=(Bytes&&) = delete;
+  ~Bytes() { std::free(data_); }
+
+  std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  std::uint8_t* release() {
+    size_ = 0;
+    return std::exchange(data_, nullptr);
+  }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// Writes records into a buffer sized for them beforehand.
+class Writer {
+ public:
+  explicit Writer(std::size_t size) : bytes_(size), at_(bytes_.data()) {}
+
+  void u8(std::uint8_t value) { *at_++ = value; }
+  void u32(std::uint32_t value) {
+    std::memcpy(at_, &value, 4);
+    at_ += 4;
+  }
+  void text(const std::string& value) {
+    u32(static_cast<std::uint32_t>(value.size()));
+    std::memcpy(at_, value.data(), value.size());
+    at_ += value.size();
+  }
+  Bytes take() { return std::move(bytes_); }
+
+ private:
+  Bytes bytes_;
+  std::uint8_t* at_;
+};
+
+// Calls `visit(tree)` for every tree of the stream in buffer order and
+// `close()` after a group's last tree; iterative for the same reason as
+// `decode`.
+template <class Visit, class Close>
+void walk(const TokenStream& stream, Visit visit, Close close) {
   struct Frame {
     const TokenStream* stream;
     std::size_t next;
   };
-  Writer writer;
-  std::vector<Frame> frames{{&stream, 0}};
+  std::vector<Frame> frames;
+  frames.reserve(16);
+  frames.push_back({&stream, 0});
   while (!frames.empty()) {
     Frame& frame = frames.back();
     if (frame.next == frame.stream->size()) {
       frames.pop_back();
-      if (!frames.empty()) writer.u8(ZORBEL_TAG_CLOSE);
+      if (!frames.empty()) close();
       continue;
     }
     const TokenTree& tree = (*frame.stream)[frame.next++];
-    if (const Ident* ident = tree.ident()) {
-      check_ident(*ident, where);
-      writer.u8(ZORBEL_TAG_IDENT);
-      writer.u32(ident->span.id);
-      writer.u8(ident->raw ? 1 : 0);
-      writer.text(ident->text);
-    } else if (const Punct* punct = tree.punct()) {
-      check_punct(*punct, where);
-      writer.u8(ZORBEL_TAG_PUNCT);
-      writer.u32(punct->span.id);
-      writer.u8(static_cast<std::uint8_t>(punct->ch));
-      writer.u8(punct->spacing == Spacing::Joint ? 1 : 0);
-    } else if (const Literal* literal = tree.literal()) {
-      check_literal(*literal, where);
-      writer.u8(ZORBEL_TAG_LITERAL);
-      writer.u32(literal->span.id);
-      writer.text(literal->text);
-    } else if (const Group* group = tree.group()) {
-      writer.u8(ZORBEL_TAG_OPEN);
-      writer.u32(group->span.id);
-      writer.u8(delimiter_code(group->delimiter));
-      frames.push_back({&group->stream, 0});  // `frame` is not used past here
-    }
+    visit(tree);
+    if (const Group* group = tree.group()) frames.push_back({&group->stream, 0});  // `frame` is not used past here
   }
+}
+
+std::size_t text_record_size(const std::string& value) {
+  if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
+  return 4 + value.size();
+}
+
+// The stream as buffer records, every token checked first.
+Bytes encode(const TokenStream& stream, const char* where) {
+  std::size_t size = 0;
+  walk(
+      stream,
+      [&](const TokenTree& tree) {
+        if (const Ident* ident = tree.ident()) {
+          check_output_ident(*ident, where);
+          size += 1 + 4 + 1 + text_record_size(ident->text);
+        } else if (const Punct* punct = tree.punct()) {
+          check_output_punct(*punct, where);
+          size += 1 + 4 + 1 + 1;
+        } else if (const Literal* literal = tree.literal()) {
+          check_output_literal(*literal, where);
+          size += 1 + 4 + text_record_size(literal->text);
+        } else if (const Group* group = tree.group()) {
+          delimiter_code(group->delimiter);
+          size += 1 + 4 + 1;
+        }
+      },
+      [&] { size += 1; });
+  Writer writer(size);
+  walk(
+      stream,
+      [&](const TokenTree& tree) {
+        if (const Ident* ident = tree.ident()) {
+          writer.u8(ZORBEL_TAG_IDENT);
+          writer.u32(ident->span.id);
+          writer.u8(ident->raw ? 1 : 0);
+          writer.text(ident->text);
+        } else if (const Punct* punct = tree.punct()) {
+          writer.u8(ZORBEL_TAG_PUNCT);
+          writer.u32(punct->span.id);
+          writer.u8(static_cast<std::uint8_t>(punct->ch));
+          writer.u8(punct->spacing == Spacing::Joint ? 1 : 0);
+        } else if (const Literal* literal = tree.literal()) {
+          writer.u8(ZORBEL_TAG_LITERAL);
+          writer.u32(literal->span.id);
+          writer.text(literal->text);
+        } else if (const Group* group = tree.group()) {
+          writer.u8(ZORBEL_TAG_OPEN);
+          writer.u32(group->span.id);
+          writer.u8(delimiter_code(group->delimiter));
+        }
+      },
+      [&] { writer.u8(ZORBEL_TAG_CLOSE); });
   return writer.take();
 }
 
 struct Reply {
   std::uint32_t status;
-  std::vector<std::uint8_t> data;
+  Bytes data;
 };
 
 // Fills `out` with a copy of `data` in memory that zorbel_output_free
@@ -295,7 +412,9 @@ void guarded(zorbel_output* out, Run run) noexcept {
   if (out == nullptr) return;
   try {
     Reply reply = run();
-    fill(out, reply.status, reply.data.data(), reply.data.size());
+    out->status = reply.status;
+    out->len = reply.data.size();
+    out->data = reply.data.release();
   } catch (const zorbel::syntax::InternalFault& error) {
     fill_message(out, ZORBEL_STATUS_FAULT, error.what());
   } catch (const std::exception& error) {
@@ -310,7 +429,7 @@ void guarded(zorbel_output* out, Run run) noexcept {
   }
 }
 
-std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+Bytes bytes_of(const std::string& text) { return Bytes(text.data(), text.size()); }
 
 }  // namespace
 

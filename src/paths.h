@@ -8,7 +8,7 @@
 namespace zorbel::paths {
 
 // `:: std :: mem :: discriminant`, every token at the call site; a new path at
-// each call.
+// each call, copied from one read once.
 syntax::Path discriminant_path();
 
 }  // namespace zorbel::paths

@@ -1,9 +1,18 @@
-// Template expansion: the template is lexed (Template mode, every token on
-// the quote's span), its placeholders are matched with the arguments, and
-// the tokens are written out with the arguments' tokens spliced in.
+// Template expansion: a template's text is lexed once (Template mode, every
+// token at the call site) into a cached Template that also lists its
+// placeholders; each call matches those with its arguments and writes the
+// template's tokens, on the quote's span, with the arguments' tokens spliced
+// in.
 #include "syntax/quote.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
@@ -13,8 +22,24 @@ namespace zorbel::syntax {
 
 namespace {
 
-TokenStream lex_template(std::string_view tmpl, Span span) {
-  LexResult result = lex(tmpl, span, LexMode::Template);
+// A template's tokens at the call site, and its placeholders: `names` holds
+// each name once, in the order of its first use; `slots` the name (an index
+// into `names`) of every placeholder in the order the expansion meets them
+// (a group's before what follows it). A `$` not followed by an identifier
+// stops the list: `bad_dollar` is then the count of names met before it.
+struct Template {
+  static constexpr std::size_t kNoBadDollar = SIZE_MAX;
+
+  std::string text;
+  TokenStream tokens;
+  std::vector<std::string_view> names;  // views into `tokens`
+  std::vector<std::uint32_t> uses;      // per name
+  std::vector<std::uint32_t> slots;
+  std::size_t bad_dollar = kNoBadDollar;
+};
+
+TokenStream lex_template(std::string_view tmpl) {
+  LexResult result = lex(tmpl, Span::call_site(), LexMode::Template);
   if (auto* error = std::get_if<LexError>(&result)) {
     fault("quote template does not lex: " + error->message + " at byte " +
           std::to_string(error->offset) + " of `" + std::string(tmpl) + "`");
@@ -22,20 +47,164 @@ TokenStream lex_template(std::string_view tmpl, Span span) {
   return std::get<TokenStream>(std::move(result));
 }
 
+// Returns false at a `$` that no identifier follows.
+bool list_placeholders(const TokenStream& tokens, Template& t) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].is_punct('$')) {
+      const Ident* name = i + 1 < tokens.size() ? tokens[i + 1].ident() : nullptr;
+      if (name == nullptr || name->raw) return false;
+      std::size_t k = 0;
+      while (k < t.names.size() && t.names[k] != name->text) ++k;
+      if (k == t.names.size()) {
+        t.names.push_back(name->text);
+        t.uses.push_back(0);
+      }
+      ++t.uses[k];
+      t.slots.push_back(static_cast<std::uint32_t>(k));
+      ++i;
+    } else if (const Group* g = tokens[i].group()) {
+      if (!list_placeholders(g->stream, t)) return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<Template> read_template(std::string_view tmpl) {
+  auto t = std::make_unique<Template>();
+  t->text = tmpl;
+  t->tokens = lex_template(tmpl);
+  if (!list_placeholders(t->tokens, *t)) {
+    t->bad_dollar = t->names.size();
+    t->slots.clear();
+  }
+  return t;
+}
+
+// Templates by text, read at their first use and kept for the life of the
+// process. The texts are the code's own, so the cache stays small; past
+// kMaxEntries (text built at run time, say) a template is read afresh at
+// every use instead.
+//
+// Nearly every template is a string literal, met again at the same address:
+// a small table by address, checked against the text, finds it without a
+// lock or a hash of the text.
+class TemplateCache {
+ public:
+  static constexpr std::size_t kMaxEntries = 4096;
+
+  // The template of `tmpl`; `uncached` owns it when the cache is full.
+  const Template& get(std::string_view tmpl, std::unique_ptr<Template>& uncached) {
+    std::atomic<const Template*>& recent = recent_[slot(tmpl)];
+    if (const Template* t = recent.load(std::memory_order_acquire); t != nullptr && t->text == tmpl)
+      return *t;
+    const Template* found = find(tmpl);
+    if (found == nullptr) found = insert(tmpl, uncached);
+    if (found != uncached.get()) recent.store(found, std::memory_order_release);
+    return *found;
+  }
+
+ private:
+  static constexpr std::size_t kRecent = 512;
+
+  static std::size_t slot(std::string_view tmpl) {
+    auto address = reinterpret_cast<std::uintptr_t>(tmpl.data());
+    return ((address >> 3) ^ (address >> 12) ^ tmpl.size()) % kRecent;
+  }
+
+  const Template* find(std::string_view tmpl) {
+    std::shared_lock lock(mutex_);
+    auto found = entries_.find(tmpl);
+    return found == entries_.end() ? nullptr : found->second.get();
+  }
+
+  // Read outside the lock: a template that does not lex throws from here.
+  const Template* insert(std::string_view tmpl, std::unique_ptr<Template>& uncached) {
+    std::unique_ptr<Template> read = read_template(tmpl);
+    std::unique_lock lock(mutex_);
+    auto found = entries_.find(tmpl);
+    if (found != entries_.end()) return found->second.get();
+    if (entries_.size() >= kMaxEntries) {
+      uncached = std::move(read);
+      return uncached.get();
+    }
+    std::string_view key = read->text;  // the template's own text, which never moves
+    return (entries_[key] = std::move(read)).get();
+  }
+
+  std::atomic<const Template*> recent_[kRecent] = {};
+  std::shared_mutex mutex_;
+  std::unordered_map<std::string_view, std::unique_ptr<Template>> entries_;
+};
+
+// Never destroyed: a thread still expanding at exit finds it intact.
+TemplateCache& template_cache() {
+  static TemplateCache* cache = new TemplateCache;
+  return *cache;
+}
+
+// The cached template's tokens on `span`, appended to `out`.
+void write_template_tokens(TokenStream& out, const TokenStream& tokens, Span span) {
+  std::size_t first = out.size();
+  extend(out, tokens);
+  if (span != Span::call_site()) {
+    for (std::size_t i = first; i < out.size(); ++i) {
+      if (auto* g = std::get_if<Group>(&out[i])) {
+        g->span = span;
+        respan(g->stream, span);
+      } else {
+        out[i].set_span(span);
+      }
+    }
+  }
+}
+
+// A small count per argument, without a heap allocation for the usual few.
+class Counts {
+ public:
+  explicit Counts(std::size_t size) : data_(inline_) {
+    if (size > kInline) {
+      heap_ = std::make_unique<std::uint32_t[]>(size);
+      data_ = heap_.get();
+    }
+    std::fill(data_, data_ + size, 0);
+  }
+  Counts(const Counts&) = delete;
+  Counts& operator=(const Counts&) = delete;
+
+  std::uint32_t& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  static constexpr std::size_t kInline = 16;
+  std::uint32_t inline_[kInline];
+  std::unique_ptr<std::uint32_t[]> heap_;
+  std::uint32_t* data_;
+};
+
 class Expander {
  public:
-  Expander(std::string_view tmpl, Span span, QuoteArgs args)
-      : tmpl_(tmpl), span_(span), args_(args), uses_(args.size(), 0) {}
+  Expander(const Template& t, std::string_view tmpl, Span span, QuoteArgs args)
+      : template_(t), tmpl_(tmpl), span_(span), args_(args), arg_of_(t.names.size()),
+        uses_(args.size()) {}
 
   void run(TokenStream& out) {
-    TokenStream tokens = lex_template(tmpl_, span_);
     check_names();
-    count(tokens);
-    for (std::size_t i = 0; i < uses_.size(); ++i) {
+    std::size_t resolved = template_.bad_dollar == Template::kNoBadDollar ? template_.names.size()
+                                                                        : template_.bad_dollar;
+    for (std::size_t n = 0; n < resolved; ++n) {
+      std::size_t k = argument(template_.names[n]);
+      arg_of_[n] = static_cast<std::uint32_t>(k);
+      uses_[k] = template_.uses[n];
+    }
+    if (template_.bad_dollar != Template::kNoBadDollar) fail("a `$` must be followed by an identifier");
+    for (std::size_t i = 0; i < args_.size(); ++i) {
       if (uses_[i] == 0)
         fail("argument `" + std::string(arg(i).name) + "` is used by no placeholder");
     }
-    expand(std::move(tokens), out);
+    if (template_.slots.empty()) {
+      write_template_tokens(out, template_.tokens, span_);
+    } else {
+      expand(template_.tokens, out);
+    }
   }
 
  private:
@@ -51,30 +220,26 @@ class Expander {
         if (arg(i).name == arg(j).name) fail("argument `" + std::string(arg(i).name) + "` given twice");
   }
 
-  // The argument that the placeholder at `tokens[i]` (a `$`) names.
-  std::size_t placeholder(const TokenStream& tokens, std::size_t i) const {
-    const Ident* name = i + 1 < tokens.size() ? tokens[i + 1].ident() : nullptr;
-    if (name == nullptr || name->raw) fail("a `$` must be followed by an identifier");
+  std::size_t argument(std::string_view name) const {
     for (std::size_t k = 0; k < args_.size(); ++k)
-      if (arg(k).name == name->text) return k;
-    fail("no argument for placeholder `$" + name->text + "`");
+      if (arg(k).name == name) return k;
+    fail("no argument for placeholder `$" + std::string(name) + "`");
   }
 
-  void count(const TokenStream& tokens) {
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (tokens[i].is_punct('$')) {
-        ++uses_[placeholder(tokens, i)];
-        ++i;
-      } else if (const Group* g = tokens[i].group()) {
-        count(g->stream);
-      }
-    }
+  // Room for `more` trees, growing `out` as push_back would rather than to
+  // the exact size, which repeated appends to one stream would pay for.
+  static void reserve_more(TokenStream& out, std::size_t more) {
+    std::size_t needed = out.size() + more;
+    if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
   }
 
-  void expand(TokenStream&& tokens, TokenStream& out) {
-    out.reserve(out.size() + tokens.size());
+  // Room is made for three times the template's trees: a placeholder mostly
+  // writes more than the two it stands for (the benchmark's shapes run
+  // fastest so, against one, two or four times).
+  void expand(const TokenStream& tokens, TokenStream& out) {
+    reserve_more(out, 3 * tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      TokenTree& tree = tokens[i];
+      const TokenTree& tree = tokens[i];
       if (tree.is_punct('$')) {
         // The template's `&$x` lexes `&` joint to `$`; it stands alone
         // before whatever the placeholder writes.
@@ -82,25 +247,28 @@ class Expander {
           if (auto* p = std::get_if<Punct>(&out.back()); p != nullptr && i > 0 && tokens[i - 1].punct())
             p->spacing = Spacing::Alone;
         }
-        std::size_t k = placeholder(tokens, i);
+        std::size_t k = arg_of_[template_.slots[next_slot_++]];
         arg(k).value.write(out, span_, --uses_[k] == 0);
         ++i;
-      } else if (auto* g = std::get_if<Group>(&tree)) {
+      } else if (const Group* g = tree.group()) {
         TokenStream inner;
-        expand(std::move(g->stream), inner);
-        out.emplace_back(Group{g->delimiter, std::move(inner), g->span});
+        expand(g->stream, inner);
+        out.emplace_back(Group{g->delimiter, std::move(inner), span_});
       } else {
-        out.push_back(std::move(tree));
+        out.push_back(tree);
+        if (span_ != Span::call_site()) out.back().set_span(span_);
       }
     }
   }
 
+  const Template& template_;
   std::string_view tmpl_;
   Span span_;
   QuoteArgs args_;
-  std::vector<std::size_t> uses_;
+  Counts arg_of_;  // per name of the template, its argument
+  Counts uses_;    // per argument, the placeholders left to write
+  std::size_t next_slot_ = 0;
 };
-
 
 }  // namespace
 
@@ -119,7 +287,11 @@ void QuoteValue::write(TokenStream& out, Span span, bool last_use) const {
                  [&](const TokenTree& t) { out.push_back(t); },
                  [&](const Repeat* r) {
                    TokenStream separator;
-                   if (!r->separator().empty()) separator = lex_template(r->separator(), span);
+                   if (!r->separator().empty()) {
+                     std::unique_ptr<Template> uncached;
+                     write_template_tokens(separator, template_cache().get(r->separator(), uncached).tokens,
+                                           span);
+                   }
                    std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
                    const std::vector<TokenStream>& items = r->items();
                    for (std::size_t i = 0; i < items.size(); ++i) {
@@ -146,7 +318,9 @@ TokenStream quote_spanned(Span span, std::string_view tmpl, QuoteArgs args) {
 }
 
 void quote_into(TokenStream& out, Span span, std::string_view tmpl, QuoteArgs args) {
-  Expander(tmpl, span, args).run(out);
+  std::unique_ptr<Template> uncached;
+  const Template& t = template_cache().get(tmpl, uncached);
+  Expander(t, tmpl, span, args).run(out);
 }
 
 }  // namespace zorbel::syntax

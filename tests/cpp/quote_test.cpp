@@ -2,6 +2,8 @@
 // (stream, token, optional, repetition), inside groups, and the faults that
 // catch a template and its arguments disagreeing.
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,30 @@ TEST(Quote, DisagreementsAreFaults) {
   } catch (const InternalFault& f) {
     EXPECT_NE(std::string(f.what()).find("`$trait`"), std::string::npos) << f.what();
   }
+}
+
+// Templates are read once and kept; what a call finds must be its own text,
+// whatever address the text had before and whichever thread read it first.
+TEST(Quote, KeptTemplatesAreFoundByTheirText) {
+  std::string text = "a ( $x )";
+  EXPECT_TRUE(same_tokens(quote(text, {{"x", tokens("y")}}), "a ( y )"));
+  text[0] = 'b';  // same address and length, other text
+  EXPECT_TRUE(same_tokens(quote(text, {{"x", tokens("y")}}), "b ( y )"));
+  EXPECT_TRUE(same_tokens(quote_spanned(Span{3}, text, {{"x", tokens("y")}}), "b ( y )"));
+
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(8, 0);
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 200; ++i) {
+        std::string name = "n" + std::to_string(i % 50);
+        std::string tmpl = "[ " + name + " $x ]";
+        if (!same_tokens(quote(tmpl, {{"x", tokens("v")}}), "[ " + name + " v ]")) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 
 }  // namespace
