@@ -1,13 +1,17 @@
-//! `#[derive(Zorbel)]`: implements the standard traits (`Clone`, `Copy`,
-//! `Debug`, `Default`, `Eq`, `Hash`, `PartialEq`, `PartialOrd`, `Ord`) that a
-//! type's `#[zorbel(...)]` attribute names, with options per type, variant
-//! and field.
-//!
-//! This file is only the compiler interface. The derive itself is C++: the
-//! input tokens are flattened into the token buffer of `bridge/zorbel_abi.h`,
-//! handed to the core, and the buffer it returns is rebuilt into tokens, each
-//! with the compiler span it names. A fault that the core reports becomes a
-//! panic carrying its message, which the compiler shows as a failed derive.
+// `#[derive(Zorbel)]`: implements the standard traits (`Clone`, `Copy`,
+// `Debug`, `Default`, `Eq`, `Hash`, `PartialEq`, `PartialOrd`, `Ord`) that a
+// type's `#[zorbel(...)]` attribute names, with options per type, variant
+// and field.
+//
+// This file is only the compiler interface. The derive itself is C++: the
+// input tokens are flattened into the token buffer of `bridge/zorbel_abi.h`,
+// handed to the core, and the buffer it returns is rebuilt into tokens, each
+// with the compiler span it names. A fault that the core reports becomes a
+// panic carrying its message, which the compiler shows as a failed derive.
+//
+// The crate's documentation is the README, whose examples run as doctests.
+
+#![doc = include_str!("../README.md")]
 
 extern crate proc_macro;
 
@@ -16,6 +20,8 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 #[cfg(feature = "lexer-hook")]
 mod lexer_hook;
 
+/// Implements the traits that the type's `#[zorbel(...)]` attributes name:
+/// see [the crate documentation](crate) for the attribute language.
 #[proc_macro_derive(Zorbel, attributes(zorbel))]
 pub fn derive_zorbel(input: TokenStream) -> TokenStream {
     let mut spans = vec![Span::call_site()];
