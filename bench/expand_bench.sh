@@ -32,10 +32,15 @@ for variant in builtin zorbel; do
 done
 
 # check VARIANT FLAG: checks the variant's crate alone with the given -Z flag
-# and prints what rustc wrote.
+# and prints what rustc wrote; a failed check shows it and stops the script.
 check() {
   touch "$dir/$1/src/lib.rs"
-  cargo "$toolchain" rustc --quiet --profile check --lib --manifest-path "$dir/$1/Cargo.toml" -- -Z "$2" 2>&1
+  if ! cargo "$toolchain" rustc --quiet --profile check --lib --manifest-path "$dir/$1/Cargo.toml" \
+    -- -Z "$2" >"$dir/$1.log" 2>&1; then
+    cat "$dir/$1.log" >&2
+    exit 1
+  fi
+  cat "$dir/$1.log"
 }
 
 # Appends "EXPAND TOTAL" in seconds to the variant's file of figures.
@@ -73,8 +78,10 @@ expanded_size() {
     END { print lines + 0, bytes + 0 }'
 }
 
-read -r builtin_lines builtin_bytes < <(expanded_size builtin)
-read -r zorbel_lines zorbel_bytes < <(expanded_size zorbel)
+sizes=$(expanded_size builtin)
+read -r builtin_lines builtin_bytes <<<"$sizes"
+sizes=$(expanded_size zorbel)
+read -r zorbel_lines zorbel_bytes <<<"$sizes"
 
 echo "$n types, $rounds rounds alternating, $(rustc "$toolchain" --version)"
 echo "medians of -Z time-passes (s), proc-macro in the debug profile"
