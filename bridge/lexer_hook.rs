@@ -4,7 +4,7 @@
 
 use proc_macro::{Delimiter, Literal, Spacing, TokenStream, TokenTree};
 
-use crate::{abi, encode, Record, Records};
+use crate::{abi, encode};
 
 /// The first difference between the two tokenizers, or an empty string.
 ///
@@ -164,4 +164,135 @@ fn unquote(literal: &str) -> Option<String> {
         value.push(escaped);
     }
     Some(value)
+}
+
+/// One record of a token buffer.
+#[derive(Debug, PartialEq)]
+enum Record<'a> {
+    Ident { span: u32, raw: bool, text: &'a str },
+    Punct { span: u32, ch: char, spacing: Spacing },
+    Literal { span: u32, text: &'a str },
+    Open { span: u32, delimiter: Delimiter },
+    Close,
+}
+
+/// Reads the records of a buffer in order, checking each; a malformed one
+/// ends the reading with an error. The derive's own decoding trusts the core
+/// instead: this reader is for comparing buffers, where our lexer's output is
+/// what is under test.
+struct Records<'a> {
+    rest: &'a [u8],
+}
+
+impl<'a> Records<'a> {
+    fn new(buffer: &'a [u8]) -> Self {
+        Records { rest: buffer }
+    }
+
+    fn next_record(&mut self) -> Result<Option<Record<'a>>, String> {
+        let tag = match self.rest.split_first() {
+            Some((&tag, rest)) => {
+                self.rest = rest;
+                tag
+            }
+            None => return Ok(None),
+        };
+        let record = match tag {
+            abi::TAG_IDENT => {
+                let span = self.u32()?;
+                let raw = self.flag("raw flag")?;
+                let text = self.text()?;
+                Record::Ident { span, raw, text }
+            }
+            abi::TAG_PUNCT => {
+                let span = self.u32()?;
+                let ch = char::from(self.u8()?);
+                let spacing = if self.flag("spacing")? { Spacing::Joint } else { Spacing::Alone };
+                Record::Punct { span, ch, spacing }
+            }
+            abi::TAG_LITERAL => {
+                let span = self.u32()?;
+                let text = self.text()?;
+                Record::Literal { span, text }
+            }
+            abi::TAG_OPEN => {
+                let span = self.u32()?;
+                let delimiter = match self.u8()? {
+                    0 => Delimiter::Parenthesis,
+                    1 => Delimiter::Brace,
+                    2 => Delimiter::Bracket,
+                    3 => Delimiter::None,
+                    other => return Err(format!("unknown delimiter {}", other)),
+                };
+                Record::Open { span, delimiter }
+            }
+            abi::TAG_CLOSE => Record::Close,
+            other => return Err(format!("unknown record tag {}", other)),
+        };
+        Ok(Some(record))
+    }
+
+    fn bytes(&mut self, len: usize) -> Result<&'a [u8], String> {
+        if self.rest.len() < len {
+            return Err("the buffer ends inside a record".into());
+        }
+        let (bytes, rest) = self.rest.split_at(len);
+        self.rest = rest;
+        Ok(bytes)
+    }
+
+    fn u8(&mut self) -> Result<u8, String> {
+        Ok(self.bytes(1)?[0])
+    }
+
+    fn u32(&mut self) -> Result<u32, String> {
+        let mut value = [0; 4];
+        value.copy_from_slice(self.bytes(4)?);
+        Ok(u32::from_ne_bytes(value))
+    }
+
+    fn flag(&mut self, what: &str) -> Result<bool, String> {
+        match self.u8()? {
+            0 => Ok(false),
+            1 => Ok(true),
+            other => Err(format!("{} {} is neither 0 nor 1", what, other)),
+        }
+    }
+
+    fn text(&mut self) -> Result<&'a str, String> {
+        let len = self.u32()? as usize;
+        std::str::from_utf8(self.bytes(len)?).map_err(|_| "a token's text is not UTF-8".to_string())
+    }
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    #[test]
+    fn malformed_records_are_errors() {
+        let ident = [abi::TAG_IDENT, 0, 0, 0, 0, 0, 1, 0, 0, 0, b'x'];
+        let cases: [(&[u8], &str); 6] = [
+            (&[9], "unknown record tag 9"),
+            (&ident[..8], "ends inside a record"),
+            (&[abi::TAG_IDENT, 0, 0, 0, 0, 2, 0, 0, 0, 0], "raw flag 2"),
+            (&[abi::TAG_PUNCT, 0, 0, 0, 0, b'+', 5], "spacing 5"),
+            (&[abi::TAG_OPEN, 0, 0, 0, 0, 4], "unknown delimiter 4"),
+            (&[abi::TAG_LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff], "not UTF-8"),
+        ];
+        for (buffer, message) in cases {
+            let mut records = Records::new(buffer);
+            let error = loop {
+                match records.next_record() {
+                    Ok(Some(_)) => continue,
+                    Ok(None) => panic!("{:?} reads without an error", buffer),
+                    Err(error) => break error,
+                }
+            };
+            assert!(error.contains(message), "{:?}: {}", buffer, error);
+        }
+        let mut records = Records::new(&ident);
+        assert_eq!(records.next_record(), Ok(Some(Record::Ident { span: 0, raw: false, text: "x" })));
+        assert_eq!(records.next_record(), Ok(None));
+    }
 }

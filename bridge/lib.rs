@@ -1,13 +1,17 @@
-//! `#[derive(Zorbel)]`: implements the standard traits (`Clone`, `Copy`,
-//! `Debug`, `Default`, `Eq`, `Hash`, `PartialEq`, `PartialOrd`, `Ord`) that a
-//! type's `#[zorbel(...)]` attribute names, with options per type, variant
-//! and field.
-//!
-//! This file is only the compiler interface. The derive itself is C++: the
-//! input tokens are flattened into the token buffer of `bridge/zorbel_abi.h`,
-//! handed to the core, and the buffer it returns is rebuilt into tokens, each
-//! with the compiler span it names. A fault that the core reports becomes a
-//! panic carrying its message, which the compiler shows as a failed derive.
+// `#[derive(Zorbel)]`: implements the standard traits (`Clone`, `Copy`,
+// `Debug`, `Default`, `Eq`, `Hash`, `PartialEq`, `PartialOrd`, `Ord`) that a
+// type's `#[zorbel(...)]` attribute names, with options per type, variant
+// and field.
+//
+// This file is only the compiler interface. The derive itself is C++: the
+// input tokens are flattened into the token buffer of `bridge/zorbel_abi.h`,
+// handed to the core, and the buffer it returns is rebuilt into tokens, each
+// with the compiler span it names. A fault that the core reports becomes a
+// panic carrying its message, which the compiler shows as a failed derive.
+//
+// The crate's documentation is the README, whose examples run as doctests.
+
+#![doc = include_str!("../README.md")]
 
 extern crate proc_macro;
 
@@ -16,16 +20,15 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 #[cfg(feature = "lexer-hook")]
 mod lexer_hook;
 
+/// Implements the traits that the type's `#[zorbel(...)]` attributes name:
+/// see [the crate documentation](crate) for the attribute language.
 #[proc_macro_derive(Zorbel, attributes(zorbel))]
 pub fn derive_zorbel(input: TokenStream) -> TokenStream {
     let mut spans = vec![Span::call_site()];
     let buffer = encode(input, &mut spans);
     let output = abi::Output::derive(&buffer);
     match output.status() {
-        abi::STATUS_TOKENS => match decode(output.data(), &spans) {
-            Ok(tokens) => tokens,
-            Err(problem) => panic!("zorbel: the C++ core returned a malformed token buffer: {}", problem),
-        },
+        abi::STATUS_TOKENS => decode(output.data(), &spans),
         abi::STATUS_FAULT if output.data().is_empty() => {
             panic!("zorbel: the C++ core failed without a message")
         }
@@ -195,229 +198,88 @@ fn put_text(buffer: &mut Vec<u8>, text: &str) {
     buffer.extend_from_slice(text.as_bytes());
 }
 
-/// One record of a token buffer.
-#[derive(Debug, PartialEq)]
-enum Record<'a> {
-    Ident { span: u32, raw: bool, text: &'a str },
-    Punct { span: u32, ch: char, spacing: Spacing },
-    Literal { span: u32, text: &'a str },
-    Open { span: u32, delimiter: Delimiter },
-    Close,
-}
-
-/// Reads the records of a buffer in order; a malformed one ends the reading
-/// with an error.
-struct Records<'a> {
-    rest: &'a [u8],
-}
-
-impl<'a> Records<'a> {
-    fn new(buffer: &'a [u8]) -> Self {
-        Records { rest: buffer }
-    }
-
-    fn next_record(&mut self) -> Result<Option<Record<'a>>, String> {
-        let tag = match self.rest.split_first() {
-            Some((&tag, rest)) => {
-                self.rest = rest;
-                tag
-            }
-            None => return Ok(None),
-        };
-        let record = match tag {
-            abi::TAG_IDENT => {
-                let span = self.u32()?;
-                let raw = self.flag("raw flag")?;
-                let text = self.text()?;
-                Record::Ident { span, raw, text }
-            }
-            abi::TAG_PUNCT => {
-                let span = self.u32()?;
-                let ch = char::from(self.u8()?);
-                let spacing = if self.flag("spacing")? { Spacing::Joint } else { Spacing::Alone };
-                Record::Punct { span, ch, spacing }
-            }
-            abi::TAG_LITERAL => {
-                let span = self.u32()?;
-                let text = self.text()?;
-                Record::Literal { span, text }
-            }
-            abi::TAG_OPEN => {
-                let span = self.u32()?;
-                let delimiter = match self.u8()? {
-                    0 => Delimiter::Parenthesis,
-                    1 => Delimiter::Brace,
-                    2 => Delimiter::Bracket,
-                    3 => Delimiter::None,
-                    other => return Err(format!("unknown delimiter {}", other)),
-                };
-                Record::Open { span, delimiter }
-            }
-            abi::TAG_CLOSE => Record::Close,
-            other => return Err(format!("unknown record tag {}", other)),
-        };
-        Ok(Some(record))
-    }
-
-    fn bytes(&mut self, len: usize) -> Result<&'a [u8], String> {
-        if self.rest.len() < len {
-            return Err("the buffer ends inside a record".into());
+/// Rebuilds the tokens of a buffer in one pass, each with the span its id
+/// names in `spans` (the call site for an id out of range).
+///
+/// The core checked every token before writing it, so nothing is checked
+/// again here: the compiler's constructors still refuse a bad token, with a
+/// panic that fails the derive. This runs at opt-level 0 wherever cargo's
+/// default profile builds the derive, so the loop stays plain: indexing,
+/// no per-record `Result`, one flat vector of trees for every open group.
+fn decode(buffer: &[u8], spans: &[Span]) -> TokenStream {
+    let call_site = spans[0];
+    // The trees read so far; a group's own trees are the tail that starts at
+    // the index its entry on `open` holds.
+    let mut trees: Vec<TokenTree> = Vec::with_capacity(buffer.len() / 8);
+    let mut open: Vec<(Delimiter, Span, usize)> = Vec::new();
+    let mut at = 0;
+    while at < buffer.len() {
+        let tag = buffer[at];
+        if tag == abi::TAG_CLOSE {
+            at += 1;
+            let (delimiter, span, start) = match open.pop() {
+                Some(group) => group,
+                None => panic!("zorbel: the C++ core closed a group that it never opened"),
+            };
+            let mut group = Group::new(delimiter, trees.drain(start..).collect());
+            group.set_span(span);
+            trees.push(TokenTree::Group(group));
+            continue;
         }
-        let (bytes, rest) = self.rest.split_at(len);
-        self.rest = rest;
-        Ok(bytes)
-    }
-
-    fn u8(&mut self) -> Result<u8, String> {
-        Ok(self.bytes(1)?[0])
-    }
-
-    fn u32(&mut self) -> Result<u32, String> {
-        let mut value = [0; 4];
-        value.copy_from_slice(self.bytes(4)?);
-        Ok(u32::from_ne_bytes(value))
-    }
-
-    fn flag(&mut self, what: &str) -> Result<bool, String> {
-        match self.u8()? {
-            0 => Ok(false),
-            1 => Ok(true),
-            other => Err(format!("{} {} is neither 0 nor 1", what, other)),
+        let id =
+            u32::from_ne_bytes([buffer[at + 1], buffer[at + 2], buffer[at + 3], buffer[at + 4]]) as usize;
+        let span = if id < spans.len() { spans[id] } else { call_site };
+        at += 5;
+        if tag == abi::TAG_IDENT {
+            let raw = buffer[at] != 0;
+            let (text, next) = text_at(buffer, at + 1);
+            at = next;
+            let ident = if raw { Ident::new_raw(text, span) } else { Ident::new(text, span) };
+            trees.push(TokenTree::Ident(ident));
+        } else if tag == abi::TAG_PUNCT {
+            let spacing = if buffer[at + 1] == 0 { Spacing::Alone } else { Spacing::Joint };
+            let mut punct = Punct::new(buffer[at] as char, spacing);
+            at += 2;
+            punct.set_span(span);
+            trees.push(TokenTree::Punct(punct));
+        } else if tag == abi::TAG_LITERAL {
+            let (text, next) = text_at(buffer, at);
+            at = next;
+            let mut literal: Literal = match text.parse() {
+                Ok(literal) => literal,
+                Err(_) => panic!("zorbel: the C++ core wrote `{}`, which is no literal", text),
+            };
+            literal.set_span(span);
+            trees.push(TokenTree::Literal(literal));
+        } else if tag == abi::TAG_OPEN {
+            let delimiter = match buffer[at] {
+                0 => Delimiter::Parenthesis,
+                1 => Delimiter::Brace,
+                2 => Delimiter::Bracket,
+                3 => Delimiter::None,
+                other => panic!("zorbel: the C++ core wrote the unknown delimiter {}", other),
+            };
+            at += 1;
+            open.push((delimiter, span, trees.len()));
+        } else {
+            panic!("zorbel: the C++ core wrote the unknown record tag {}", tag);
         }
-    }
-
-    fn text(&mut self) -> Result<&'a str, String> {
-        let len = self.u32()? as usize;
-        std::str::from_utf8(self.bytes(len)?).map_err(|_| "a token's text is not UTF-8".to_string())
-    }
-}
-
-/// Rebuilds the tokens of a buffer, each with the span its id names in
-/// `spans` (the call site for an id out of range). Every text is checked
-/// before the compiler's constructors see it, since those panic.
-fn decode(buffer: &[u8], spans: &[Span]) -> Result<TokenStream, String> {
-    let span_of = |id: u32| spans.get(id as usize).copied().unwrap_or_else(Span::call_site);
-    let mut records = Records::new(buffer);
-    let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::new();
-    while let Some(record) = records.next_record()? {
-        let tree = match record {
-            Record::Ident { span, raw, text } => {
-                check_ident(text, raw)?;
-                let ident =
-                    if raw { Ident::new_raw(text, span_of(span)) } else { Ident::new(text, span_of(span)) };
-                TokenTree::Ident(ident)
-            }
-            Record::Punct { span, ch, spacing } => {
-                if !is_punct_char(ch) {
-                    return Err(format!("`{}` is no punctuation character", ch.escape_default()));
-                }
-                let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span_of(span));
-                TokenTree::Punct(punct)
-            }
-            Record::Literal { span, text } => {
-                let mut literal: Literal = text.parse().map_err(|_| format!("`{}` is no literal", text))?;
-                literal.set_span(span_of(span));
-                TokenTree::Literal(literal)
-            }
-            Record::Open { span, delimiter } => {
-                open.push((delimiter, span_of(span), std::mem::take(&mut trees)));
-                continue;
-            }
-            Record::Close => {
-                let (delimiter, span, outer) = open.pop().ok_or("a group closes that was never opened")?;
-                let inner = std::mem::replace(&mut trees, outer);
-                let mut group = Group::new(delimiter, inner.into_iter().collect());
-                group.set_span(span);
-                TokenTree::Group(group)
-            }
-        };
-        trees.push(tree);
     }
     if !open.is_empty() {
-        return Err("a group is never closed".into());
+        panic!("zorbel: the C++ core left a group open");
     }
-    Ok(trees.into_iter().collect())
+    trees.into_iter().collect()
 }
 
-/// The identifier rules that `Ident::new` and `Ident::new_raw` enforce, for
-/// the ASCII characters: the core checks the others against the Unicode
-/// tables before it writes a record. `$crate` comes from `macro_rules!`
-/// expansions and goes back as it came.
-fn check_ident(text: &str, raw: bool) -> Result<(), String> {
-    let ascii_ok = |c: char, first: bool| {
-        !c.is_ascii() || c == '_' || c.is_ascii_alphabetic() || (!first && c.is_ascii_digit())
-    };
-    let mut chars = text.chars();
-    let well_formed = match chars.next() {
-        Some(first) => ascii_ok(first, true) && chars.all(|c| ascii_ok(c, false)),
-        None => false,
-    };
-    if !(well_formed || (text == "$crate" && !raw)) {
-        return Err(format!("`{}` is no identifier", text.escape_default()));
-    }
-    if raw && matches!(text, "_" | "self" | "super" | "Self" | "crate") {
-        return Err(format!("`{}` cannot be a raw identifier", text));
-    }
-    Ok(())
-}
-
-fn is_punct_char(ch: char) -> bool {
-    "=<>!~+-*/%^&|@.,;:#$?'".contains(ch)
-}
-
-#[cfg(test)]
-mod tests {
-    use super::*;
-
-    #[test]
-    fn identifiers_are_checked_before_the_compiler_sees_them() {
-        let cases = [
-            ("a", false, true),
-            ("_", false, true),
-            ("größe", false, true),
-            ("fn", true, true),
-            ("$crate", false, true),
-            ("", false, false),
-            ("a b", false, false),
-            ("1a", false, false),
-            ("r#a", false, false),
-            ("$crate", true, false),
-            ("self", true, false),
-            ("_", true, false),
-        ];
-        for (text, raw, valid) in cases {
-            assert_eq!(check_ident(text, raw).is_ok(), valid, "{:?} raw: {}", text, raw);
-        }
-        assert!("=<>!~+-*/%^&|@.,;:#$?'".chars().all(is_punct_char));
-        assert!(!"()[]{}a_\\\"`".chars().any(is_punct_char));
-    }
-
-    #[test]
-    fn malformed_records_are_errors() {
-        let ident = [abi::TAG_IDENT, 0, 0, 0, 0, 0, 1, 0, 0, 0, b'x'];
-        let cases: [(&[u8], &str); 6] = [
-            (&[9], "unknown record tag 9"),
-            (&ident[..8], "ends inside a record"),
-            (&[abi::TAG_IDENT, 0, 0, 0, 0, 2, 0, 0, 0, 0], "raw flag 2"),
-            (&[abi::TAG_PUNCT, 0, 0, 0, 0, b'+', 5], "spacing 5"),
-            (&[abi::TAG_OPEN, 0, 0, 0, 0, 4], "unknown delimiter 4"),
-            (&[abi::TAG_LITERAL, 0, 0, 0, 0, 1, 0, 0, 0, 0xff], "not UTF-8"),
-        ];
-        for (buffer, message) in cases {
-            let mut records = Records::new(buffer);
-            let error = loop {
-                match records.next_record() {
-                    Ok(Some(_)) => continue,
-                    Ok(None) => panic!("{:?} reads without an error", buffer),
-                    Err(error) => break error,
-                }
-            };
-            assert!(error.contains(message), "{:?}: {}", buffer, error);
-        }
-        let mut records = Records::new(&ident);
-        assert_eq!(records.next_record(), Ok(Some(Record::Ident { span: 0, raw: false, text: "x" })));
-        assert_eq!(records.next_record(), Ok(None));
+/// The text of the length-prefixed field at `at`, and the index past it.
+fn text_at(buffer: &[u8], at: usize) -> (&str, usize) {
+    let len = u32::from_ne_bytes([buffer[at], buffer[at + 1], buffer[at + 2], buffer[at + 3]]) as usize;
+    let end = at + 4 + len;
+    // UTF-8 is the one property checked here, since `str` needs it and the
+    // check (the standard library's, optimised) is cheap beside the
+    // compiler's constructors.
+    match std::str::from_utf8(&buffer[at + 4..end]) {
+        Ok(text) => (text, end),
+        Err(_) => panic!("zorbel: the C++ core wrote a token text that is not UTF-8"),
     }
 }
