@@ -1,8 +1,8 @@
 // libFuzzer target: the C entry fed buffers shaped as the compiler sends
 // them. The bytes before the first NUL are Rust source text, lexed into
 // trees; the bytes after it steer how the trees are reshaped the way a
-// `macro_rules!` expansion hands them over: runs of trees wrapped in
-// invisible groups where a fragment may stand (empty ones too, as an empty
+// `macro_rules!` expansion hands them over: lifetimes and runs of trees
+// wrapped in invisible groups where a fragment may stand (empty ones too, as an empty
 // `$vis` gives) and, now and then, anywhere at all; `crate` and
 // other identifiers as `$crate`, and span ids from the bridge's counter, the
 // call site or anywhere in the u32 range. When those bytes run out, a
@@ -242,12 +242,21 @@ class Shaper {
     Start start = place == Place::Parens || place == Place::Brackets ? Start::Any
                   : place == Place::Attribute                        ? Start::None
                                                                      : Start::Visibility;
+    int angle = 0;
     for (std::size_t i = 0; i < trees.size();) {
-      // An empty visibility fragment gives an empty group.
-      if (start == Start::Visibility && choices_.one_in(16)) shaped.push_back(invisible({}));
+      // An empty visibility fragment gives an empty group, before the name
+      // of an item, a field or a variant.
+      bool name_here = trees[i].tag == ZORBEL_TAG_IDENT && trees[i].text != "pub";
+      if (start == Start::Visibility && name_here && choices_.one_in(12)) {
+        shaped.push_back(invisible({}));
+      }
       std::size_t end = i;
-      if (start != Start::None && choices_.one_in(5)) {
-        end = fragment_end(trees, i, start);
+      bool lifetime = trees[i].tag == ZORBEL_TAG_PUNCT && trees[i].ch == '\'' && i + 1 < trees.size() &&
+                      trees[i + 1].tag == ZORBEL_TAG_IDENT;
+      if (lifetime && choices_.one_in(4)) {
+        end = i + 2;  // a `$l:lifetime` fragment
+      } else if (start != Start::None && choices_.one_in(5)) {
+        end = fragment_end(trees, i, start, place);
       } else if (choices_.one_in(256)) {
         // Any run at all: the derive must answer it, if only with an error.
         std::size_t longest = trees.size() - i;
@@ -255,7 +264,9 @@ class Shaper {
         end = i + (length < longest ? length : longest);
       }
       if (end == i) {
-        start = start_after(trees[i], place);
+        angle += angle_step(trees, i);
+        if (angle < 0) angle = 0;
+        start = start_after(trees, i, place, angle);
         shaped.push_back(std::move(trees[i++]));
         continue;
       }
@@ -279,34 +290,62 @@ class Shaper {
  private:
   enum class Start : std::uint8_t { None, Visibility, Any };
 
-  // What a `macro_rules!` fragment may be after this tree: a type after `:`
-  // or `->`, an expression after `=` or `;` (in an attribute, a literal after
-  // `=` only), a tuple field's type after `,` in parentheses, and a
+  // +1 for a `<`, -1 for a `>` but the one of `->` or `=>`. (The tree before
+  // may have been moved from: its tag, character and spacing stay.)
+  static int angle_step(const std::vector<Node>& trees, std::size_t i) {
+    const Node& node = trees[i];
+    if (node.tag != ZORBEL_TAG_PUNCT || (node.ch != '<' && node.ch != '>')) return 0;
+    const Node* before = i > 0 && trees[i - 1].tag == ZORBEL_TAG_PUNCT && trees[i - 1].joint ? &trees[i - 1] : nullptr;
+    if (node.ch == '>' && before != nullptr && (before->ch == '-' || before->ch == '=')) return 0;
+    return node.ch == '<' ? 1 : -1;
+  }
+
+  // What a `macro_rules!` fragment may be after tree `i`, `angle` levels
+  // inside angle brackets: a type after `:` or `->`, an expression after `=`
+  // or `;` (in an attribute, a literal after `=` only), a type argument after
+  // `<` or `,` in a field's type, a tuple field's type after `,`, and a
   // visibility before an item, a field or a variant.
-  static Start start_after(const Node& node, Place place) {
+  static Start start_after(const std::vector<Node>& trees, std::size_t i, Place place, int angle) {
+    const Node& node = trees[i];
     if (node.tag == ZORBEL_TAG_PUNCT && !node.joint) {
       if (place == Place::Attribute) return node.ch == '=' ? Start::Any : Start::None;
-      if (std::strchr(":=;>", node.ch) != nullptr) return Start::Any;
-      if (node.ch == ',') return place == Place::Parens ? Start::Any : Start::Visibility;
+      if (node.ch == ':' || node.ch == '=' || node.ch == ';') return Start::Any;
+      bool arrow = node.ch == '>' && angle_step(trees, i) == 0;
+      if (arrow) return Start::Any;
+      if (node.ch == ',' || node.ch == '<') {
+        // In the item's own `<...>` the parameters are names.
+        if (angle > 0) return place == Place::Top ? Start::None : Start::Any;
+        if (node.ch == ',') return place == Place::Parens ? Start::Any : Start::Visibility;
+      }
+      return Start::None;
     }
-    bool attribute = node.tag == ZORBEL_TAG_OPEN && node.delimiter == 2;
+    bool attribute = node.tag == ZORBEL_TAG_OPEN && node.delimiter == 2 && angle == 0;
     return attribute && place != Place::Attribute ? Start::Visibility : Start::None;
   }
 
   // A visibility (`pub`, `pub(crate)`) at `i`; or, where a type or an
-  // expression may begin, what follows up to the next `,`, `;`, `=`, `where`
-  // or braces.
-  static std::size_t fragment_end(const std::vector<Node>& trees, std::size_t i, Start start) {
+  // expression may begin, what follows up to the next `,`, `;`, `=`, `where`,
+  // braces or `>` outside the fragment's own angle brackets (and `+` between
+  // bounds).
+  static std::size_t fragment_end(const std::vector<Node>& trees, std::size_t i, Start start,
+                                  Place place) {
     if (trees[i].tag == ZORBEL_TAG_IDENT && trees[i].text == "pub" && !trees[i].raw) {
       bool restricted = i + 1 < trees.size() && trees[i + 1].tag == ZORBEL_TAG_OPEN &&
                         trees[i + 1].delimiter == 0;
       return i + (restricted ? 2 : 1);
     }
     if (start != Start::Any) return i;
+    int angle = 0;
     std::size_t end = i;
     for (; end < trees.size(); ++end) {
       const Node& node = trees[end];
+      int step = angle_step(trees, end);
+      if (step < 0 && angle == 0) break;
+      angle += step;
+      if (angle > 0) continue;
       if (node.tag == ZORBEL_TAG_PUNCT && !node.joint && std::strchr(",;=", node.ch) != nullptr) break;
+      // At the top a `:` begins bounds, each of them one fragment.
+      if (place == Place::Top && node.tag == ZORBEL_TAG_PUNCT && node.ch == '+') break;
       if (node.tag == ZORBEL_TAG_IDENT && node.text == "where" && !node.raw) break;
       if (node.tag == ZORBEL_TAG_OPEN && node.delimiter == 1) break;
     }
