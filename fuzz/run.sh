@@ -13,7 +13,7 @@
 # fork mode, default: the cores shared among the targets) and goes on past
 # crashes, leaks and timeouts. Every input that caused one is left in
 # fuzz/artifacts/long-STAMP/TARGET/, and a crash or leak is then minimised to
-# NAME.min beside it (at most ZORBEL_FUZZ_MINIMIZE of them, 20, a minute
+# NAME.min beside it (at most ZORBEL_FUZZ_MINIMIZE of them, 10, half a minute
 # each). It fails when any target found something.
 #
 # New inputs go to fuzz/corpus/TARGET/ (kept between runs, never committed);
@@ -106,12 +106,12 @@ for i in "${!names[@]}"; do
   for artifact in "${found[@]}"; do
     case $(basename "$artifact") in crash-* | leak-*) ;; *) continue ;; esac
     [ -e "$artifact.min" ] && continue
-    if [ $minimised -ge "${ZORBEL_FUZZ_MINIMIZE:-20}" ]; then
+    if [ $minimised -ge "${ZORBEL_FUZZ_MINIMIZE:-10}" ]; then
       echo "  (more left unminimised)"
       break
     fi
     minimised=$((minimised + 1))
-    "$build/$name" -minimize_crash=1 -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+    "$build/$name" -minimize_crash=1 -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
       -exact_artifact_path="$artifact.min" "$artifact" >"$artifact.min.log" 2>&1 || true
     if [ -e "$artifact.min" ]; then
       echo "  $(basename "$artifact") minimised to $(wc -c <"$artifact.min") bytes: $artifact.min"
