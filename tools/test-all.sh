@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of Zorbel from a clean checkout, in the order a failure is
-# cheapest to read: the C++ unit tests (CMake, CTest), the Rust tests (cargo
+# cheapest to read: the C++ unit tests (CMake, CTest), the same under the
+# address and undefined-behaviour sanitizers, the Rust tests (cargo
 # test with the lexer hook: derives compiled by rustc, our lexer against the
 # compiler's, the UI cases), clippy over derived code, the tour example, and a
 # bounded fuzz run of the core. Debian packages that are missing are installed
@@ -9,12 +10,13 @@
 #   tools/test-all.sh
 #
 # ZORBEL_FUZZ_SECONDS sets the fuzz time per target (30), ZORBEL_BUILD_DIR the
-# CMake build root (build/); cargo's CARGO_TARGET_DIR is respected.
+# CMake build root (build/), ZORBEL_JOBS the build and test parallelism (all
+# cores); cargo's CARGO_TARGET_DIR is respected.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
+jobs=${ZORBEL_JOBS:-$(nproc)}
 build=${ZORBEL_BUILD_DIR:-$root/build}
 
 step() { printf '\n==> %s\n' "$*"; }
@@ -50,6 +52,18 @@ cmake -S . -B "$build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build/test" -j"$jobs"
 ctest --test-dir "$build/test" --output-on-failure -j"$jobs"
 
+# The same tests built with clang under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer; the first report fails the test that made it.
+step "C++ unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B "$build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DZORBEL_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+(
+  export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1
+  export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  cmake --build "$build/asan" -j"$jobs"
+  ctest --test-dir "$build/asan" --output-on-failure -j"$jobs"
+)
+
 step "Rust tests: derives, lexer against the compiler's tokenizer, UI cases"
 cargo test --features lexer-hook
 
@@ -66,7 +80,7 @@ step "the tour"
 # With the hook feature as above, so that the core is not built once more.
 cargo run --quiet --features lexer-hook --example tour
 
-step "fuzzing the lexer and the C entry"
+step "fuzzing the lexer, the C entry and buffers shaped as the compiler sends them"
 ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
 
 step "all tests passed"

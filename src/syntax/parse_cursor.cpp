@@ -71,9 +71,11 @@ bool Parser::peek_keyword(std::string_view text, std::size_t n) const {
   return t != nullptr && t->is_keyword(text);
 }
 
+// `$crate` (from a `macro_rules!` expansion) begins a path and names nothing.
 bool Parser::peek_ident(std::size_t n) const {
   const TokenTree* t = peek(n);
-  return t != nullptr && t->ident() != nullptr && !is_keyword(*t->ident());
+  return t != nullptr && t->ident() != nullptr && !is_keyword(*t->ident()) &&
+         t->ident()->text != "$crate";
 }
 
 // A macro's `$l:lifetime` fragment arrives as one invisible group.

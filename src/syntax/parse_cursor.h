@@ -80,7 +80,7 @@ class Parser {
   // last joint to the next.
   bool peek_op(std::string_view op, std::size_t n = 0) const;
   bool peek_keyword(std::string_view text, std::size_t n = 0) const;
-  // An identifier that is not a keyword.
+  // An identifier that is not a keyword nor `$crate`.
   bool peek_ident(std::size_t n = 0) const;
   bool peek_lifetime(std::size_t n = 0) const;
   // Only the two tokens `'` and a name, as expressions (labels) need them.

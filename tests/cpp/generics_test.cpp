@@ -128,8 +128,10 @@ TEST(Generics, PushedParameterGoesLast) {
 }
 
 TEST(Generics, TypeParamsInDeclarationOrder) {
+  // type_params points into the generics: they must outlive the loop.
+  const Generics generics = generics_of("<B, 'a, A, const N: u8, C>");
   std::vector<std::string> names;
-  for (const TypeParam* p : type_params(generics_of("<B, 'a, A, const N: u8, C>")))
+  for (const TypeParam* p : type_params(generics))
     names.push_back(p->ident.text);
   EXPECT_EQ(names, (std::vector<std::string>{"B", "A", "C"}));
 }
