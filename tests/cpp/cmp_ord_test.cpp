@@ -32,6 +32,7 @@ const std::string some_greater = some + "( :: std :: cmp :: Ordering :: Greater 
 const std::string equal = ":: std :: cmp :: Ordering :: Equal";
 const std::string less = ":: std :: cmp :: Ordering :: Less";
 const std::string greater = ":: std :: cmp :: Ordering :: Greater";
+const std::string partial_cmp = ":: std :: cmp :: PartialOrd :: partial_cmp ";
 const std::string other_arm = "__derive_ordering_other => __derive_ordering_other ,";
 const std::string header =
     "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] ";
@@ -85,11 +86,19 @@ TEST(OrdTest, TheSameShapeWithBareOrderings) {
 
 TEST(PartialOrdTest, MethodBodies) {
   const Case cases[] = {
-      // The variant declared first is the lesser.
+      // The position of the second value's variant first; the same variant
+      // compares its fields, any other compares the two positions.
       {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A, B }",
-       "match * self { E :: A => { match * other { E :: A => { " + some_equal + " } E :: B => { " +
-           some_less + " } } } E :: B => { match * other { E :: A => { " + some_greater +
-           " } E :: B => { " + some_equal + " } } } }"},
+       "let __other_position = match * other { E :: A => { 0usize } E :: B => { 1usize } } ; "
+       "match * self { E :: A => { match * other { E :: A => { " + some_equal + " } _ => " +
+           partial_cmp + "( & 0usize , & __other_position ) , } } E :: B => { match * other { "
+           "E :: B => { " + some_equal + " } _ => " + partial_cmp +
+           "( & 1usize , & __other_position ) , } } }"},
+      // One variant has no other to compare with.
+      {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A(u8) }",
+       "match * self { E :: A ( ref __self_0 , ) => { match * other { E :: A ( ref __other_0 , ) "
+       "=> { match " + partial_cmp + "( & ( * __self_0 ) , & ( * __other_0 ) ) { " + some_equal +
+           " => " + some_equal + " , " + other_arm + " } } } } }"},
       {"#[zorbel(PartialOrd = \"feature_allow_slow_enum\")] enum E {}", "match * self { }"},
       {"#[zorbel(PartialOrd)] struct U;",
        "match * self { U => { match * other { U => { " + some_equal + " } } } }"},
@@ -118,24 +127,22 @@ TEST(PartialOrdTest, MethodBodies) {
 }
 
 TEST(OrdTest, MethodBodies) {
-  const std::string cmp0 =
-      "match :: std :: cmp :: Ord :: cmp ( & ( * __self_0 ) , & ( * __other_0 ) ) { ";
+  const std::string ord_cmp = ":: std :: cmp :: Ord :: cmp ";
+  const std::string cmp0 = "match " + ord_cmp + "( & ( * __self_0 ) , & ( * __other_0 ) ) { ";
   const Case cases[] = {
-      // k variants give k times k inner arms; the arms of two different
-      // variants bind fields that they do not use.
+      // One inner arm per variant and one for every other variant: the arms
+      // bind the fields of one variant only, and the position match none.
       {"#[zorbel(Ord(feature_allow_slow_enum = \"true\"))] enum E { A(u8), B { x: u8 }, C }",
-       "match * self { "
+       "let __other_position = match * other { E :: A ( _ , ) => { 0usize } "
+       "E :: B { x : _ , } => { 1usize } E :: C => { 2usize } } ; match * self { "
        "E :: A ( ref __self_0 , ) => { match * other { E :: A ( ref __other_0 , ) => { " +
-           cmp0 + equal + " => " + equal + " , " + other_arm +
-           " } } E :: B { x : ref __other_0 , } => { " + less + " } E :: C => { " + less +
-           " } } } "
-           "E :: B { x : ref __self_0 , } => { match * other { E :: A ( ref __other_0 , ) => { " +
-           greater + " } E :: B { x : ref __other_0 , } => { " + cmp0 + equal + " => " + equal +
-           " , " + other_arm + " } } E :: C => { " + less +
-           " } } } "
-           "E :: C => { match * other { E :: A ( ref __other_0 , ) => { " +
-           greater + " } E :: B { x : ref __other_0 , } => { " + greater + " } E :: C => { " +
-           equal + " } } } }"},
+           cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
+           "( & 0usize , & __other_position ) , } } "
+           "E :: B { x : ref __self_0 , } => { match * other { E :: B { x : ref __other_0 , } => "
+           "{ " + cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
+           "( & 1usize , & __other_position ) , } } "
+           "E :: C => { match * other { E :: C => { " + equal + " } _ => " + ord_cmp +
+           "( & 2usize , & __other_position ) , } } }"},
       // PartialOrd's options play no part in Ord.
       {"#[zorbel(Ord)] struct T(#[zorbel(PartialOrd(ignore = \"true\"))] u8, "
        "#[zorbel(Ord(ignore = \"true\"))] u8);",
