@@ -160,9 +160,9 @@ TokenStream compare_fields(const Ordering& ordering, const Results& results,
       cmp = quote("$trait :: $method", {{"trait", syntax::tokens_of(ordering.trait_path())},
                                         {"method", quote(ordering.method)}});
     }
-    comparisons.push_back(quote("$cmp ( & $x , & $y )", {{"cmp", std::move(cmp)},
-                                                          {"x", self_bindings[i].expr},
-                                                          {"y", other_bindings[i].expr}}));
+    comparisons.push_back(quote(
+        "$cmp ( & $x , & $y )",
+        {{"cmp", std::move(cmp)}, {"x", self_bindings[i].expr}, {"y", other_bindings[i].expr}}));
   }
   return bounded_chain(results, std::move(comparisons));
 }
@@ -243,9 +243,7 @@ TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
 }
 
 bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
-bool compared_for_partial_ord(const ast::Field& field) {
-  return !field.attrs.ignore_partial_ord();
-}
+bool compared_for_partial_ord(const ast::Field& field) { return !field.attrs.ignore_partial_ord(); }
 
 // An ordering impl relies on the impls of its supertraits (PartialOrd on
 // PartialEq; Ord on Eq and PartialOrd), and its predicates must imply theirs.
@@ -271,21 +269,20 @@ struct Supertraits {
     return field.ignore_partial_ord() && needs_partial_eq_bound(field);
   }
 
-  // The entries of bound::with_bounds after the trait's own, which comes first.
+  // The entries of bound::with_bounds after the trait's own, which comes
+  // first: the entry pushed k-th here is bit k of `implied_by`.
   std::vector<bound::InferredBound> relied_on(const Ordering& ordering) const {
     std::vector<bound::InferredBound> entries;
     if (&ordering == &partial_ord) {
-      if (infers_partial_eq)
-        entries.push_back({&partial_eq_path, partial_ord_adds_partial_eq, 1});
+      if (infers_partial_eq) entries.push_back({&partial_eq_path, partial_ord_adds_partial_eq, 1});
       return entries;
     }
     unsigned implying = 1;  // the Ord predicate implies every other
     if (infers_eq) {
-      entries.push_back({&eq_path,
-                         [](const attr::Field& field) {
-                           return field.ignore_ord() && needs_eq_bound(field);
-                         },
-                         1});
+      entries.push_back(
+          {&eq_path,
+           [](const attr::Field& field) { return field.ignore_ord() && needs_eq_bound(field); },
+           1});
       implying |= 1u << entries.size();
     }
     if (infers_partial_ord) {
@@ -295,7 +292,8 @@ struct Supertraits {
                          },
                          1});
       implying |= 1u << entries.size();
-      if (infers_partial_eq) entries.push_back({&partial_eq_path, partial_ord_adds_partial_eq, implying});
+      if (infers_partial_eq)
+        entries.push_back({&partial_eq_path, partial_ord_adds_partial_eq, implying});
     }
     return entries;
   }
@@ -313,8 +311,7 @@ struct Supertraits {
 // The steps of utils::build_impl_generics, with the supertraits' predicates
 // beside the inferred ones.
 syntax::Generics ordering_generics(const ast::Input& input, const Ordering& ordering,
-                                   const syntax::Path& trait_path,
-                                   const Supertraits& supertraits) {
+                                   const syntax::Path& trait_path, const Supertraits& supertraits) {
   syntax::Generics generics = bound::without_defaults(*input.generics);
   generics = bound::with_where_predicates_from_fields(input, generics, ordering.field_bound);
   if (attr::Bounds given = (input.attrs.*ordering.input_bound)())

@@ -1,10 +1,10 @@
 // Golden expansions of the PartialOrd and Ord generators, token for token,
 // and the report of an enum whose ordering the type does not allow.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cmp.h"
 #include "lib.h"
@@ -91,15 +91,17 @@ TEST(PartialOrdTest, MethodBodies) {
       // compares its fields, any other compares the two positions.
       {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A, B }",
        "let __other_position = match * other { E :: A => { 0usize } E :: B => { 1usize } } ; "
-       "match * self { E :: A => { match * other { E :: A => { " + some_equal + " } _ => " +
-           partial_cmp + "( & 0usize , & __other_position ) , } } E :: B => { match * other { "
-           "E :: B => { " + some_equal + " } _ => " + partial_cmp +
-           "( & 1usize , & __other_position ) , } } }"},
+       "match * self { E :: A => { match * other { E :: A => { " +
+           some_equal + " } _ => " + partial_cmp +
+           "( & 0usize , & __other_position ) , } } E :: B => { match * other { "
+           "E :: B => { " +
+           some_equal + " } _ => " + partial_cmp + "( & 1usize , & __other_position ) , } } }"},
       // One variant has no other to compare with.
       {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A(u8) }",
        "match * self { E :: A ( ref __self_0 , ) => { match * other { E :: A ( ref __other_0 , ) "
-       "=> { match " + partial_cmp + "( & ( * __self_0 ) , & ( * __other_0 ) ) { " + some_equal +
-           " => " + some_equal + " , " + other_arm + " } } } } }"},
+       "=> { match " +
+           partial_cmp + "( & ( * __self_0 ) , & ( * __other_0 ) ) { " + some_equal + " => " +
+           some_equal + " , " + other_arm + " } } } } }"},
       {"#[zorbel(PartialOrd = \"feature_allow_slow_enum\")] enum E {}", "match * self { }"},
       {"#[zorbel(PartialOrd)] struct U;",
        "match * self { U => { match * other { U => { " + some_equal + " } } } }"},
@@ -140,10 +142,11 @@ TEST(OrdTest, MethodBodies) {
            cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
            "( & 0usize , & __other_position ) , } } "
            "E :: B { x : ref __self_0 , } => { match * other { E :: B { x : ref __other_0 , } => "
-           "{ " + cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
+           "{ " +
+           cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
            "( & 1usize , & __other_position ) , } } "
-           "E :: C => { match * other { E :: C => { " + equal + " } _ => " + ord_cmp +
-           "( & 2usize , & __other_position ) , } } }"},
+           "E :: C => { match * other { E :: C => { " +
+           equal + " } _ => " + ord_cmp + "( & 2usize , & __other_position ) , } } }"},
       // PartialOrd's options play no part in Ord.
       {"#[zorbel(Ord)] struct T(#[zorbel(PartialOrd(ignore = \"true\"))] u8, "
        "#[zorbel(Ord(ignore = \"true\"))] u8);",
@@ -268,7 +271,8 @@ TEST(OrdTest, PackedTypesCompareTheirCopies) {
 std::size_t depth(const TokenStream& stream) {
   std::size_t deepest = 0;
   for (const syntax::TokenTree& token : stream)
-    if (const syntax::Group* group = token.group()) deepest = std::max(deepest, 1 + depth(group->stream));
+    if (const syntax::Group* group = token.group())
+      deepest = std::max(deepest, 1 + depth(group->stream));
   return deepest;
 }
 
