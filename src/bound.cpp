@@ -1,6 +1,7 @@
 // Bound inference over the fields' types and the where-clause operations.
 #include "bound.h"
 
+#include <cstddef>
 #include <utility>
 #include <variant>
 
@@ -67,17 +68,31 @@ syntax::Generics with_where_predicates(const syntax::Generics& generics,
 
 syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
                             const NeedsBound& needs_bound, const syntax::Path& trait_path) {
-  FindTyParams visitor(generics);
-  for (const ast::Field* field : item.body.all_fields()) {
-    if (is_phantom_type(*field->ty) || !needs_bound(field->attrs)) continue;
-    visitor.visit_type(*field->ty);
+  return with_bounds(item, generics, {InferredBound{&trait_path, needs_bound, 0}});
+}
+
+syntax::Generics with_bounds(const ast::Input& item, const syntax::Generics& generics,
+                             const std::vector<InferredBound>& bounds) {
+  std::vector<FindTyParams> visitors;
+  visitors.reserve(bounds.size());
+  for (const InferredBound& entry : bounds) {
+    FindTyParams& visitor = visitors.emplace_back(generics);
+    for (const ast::Field* field : item.body.all_fields()) {
+      if (is_phantom_type(*field->ty) || !entry.needs_bound(field->attrs)) continue;
+      visitor.visit_type(*field->ty);
+    }
   }
 
   syntax::Generics copy = generics;
   syntax::make_where_clause(copy);
   for (const syntax::TypeParam* param : syntax::type_params(generics)) {
-    if (visitor.used_type_params.count(param->ident.text) != 0)
-      syntax::push_where_predicate(copy, inferred_predicate(param->ident, trait_path));
+    unsigned used = 0;
+    for (std::size_t i = 0; i < bounds.size(); ++i)
+      if (visitors[i].used_type_params.count(param->ident.text) != 0) used |= 1u << i;
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+      if ((used & (1u << i)) == 0 || (used & bounds[i].implied_by) != 0) continue;
+      syntax::push_where_predicate(copy, inferred_predicate(param->ident, *bounds[i].trait_path));
+    }
   }
   return copy;
 }

@@ -47,6 +47,22 @@ syntax::Generics with_where_predicates(const syntax::Generics& generics,
 syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
                             const NeedsBound& needs_bound, const syntax::Path& trait_path);
 
+// One trait of several that inference gives the type parameters (with_bounds):
+// `T : *trait_path` for a parameter T that a field picked by `needs_bound`
+// uses, unless an earlier entry whose bit is set in `implied_by` gives T its
+// predicate, which then implies this one (`T : Ord` implies `T : PartialEq`).
+struct InferredBound {
+  const syntax::Path* trait_path = nullptr;
+  NeedsBound needs_bound;
+  unsigned implied_by = 0;
+};
+
+// with_bound over several traits: for each type parameter in declaration
+// order, the predicates of the entries in list order. One entry without
+// `implied_by` is with_bound itself.
+syntax::Generics with_bounds(const ast::Input& item, const syntax::Generics& generics,
+                             const std::vector<InferredBound>& bounds);
+
 // The last segment is named `PhantomData`, whatever comes before it or in
 // its arguments: `PhantomData<T>`, `::std::marker::PhantomData<T>`; not
 // `PhantomData::Item`, nor a path without segments.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "bound.h"
 #include "cmp.h"
 #include "matcher.h"
 #include "syntax/builtin.h"
@@ -70,10 +71,10 @@ constexpr Ordering ord{
     false,
 };
 
-// The method's result type and the three results it returns, written once
+// The method's result type and the result of two equal values, written once
 // per call with the paths of that call: `$option < $ordering >` and
-// `$option :: Some ( $ordering :: Less )` for PartialOrd, `$ordering` and
-// `$ordering :: Less` for Ord.
+// `$option :: Some ( $ordering :: Equal )` for PartialOrd, `$ordering` and
+// `$ordering :: Equal` for Ord.
 class Results {
  public:
   explicit Results(const Ordering& ordering) {
@@ -86,38 +87,70 @@ class Results {
       if (option.empty()) return bare;
       return quote("$option :: Some ( $bare )", {{"option", option}, {"bare", std::move(bare)}});
     };
-    less_ = result("Less");
     equal_ = result("Equal");
-    greater_ = result("Greater");
     type_ = option.empty() ? ordering_path_tokens
                            : quote("$option < $ordering >",
                                    {{"option", option}, {"ordering", ordering_path_tokens}});
   }
 
   const TokenStream& type() const { return type_; }
-  const TokenStream& less() const { return less_; }
   const TokenStream& equal() const { return equal_; }
-  const TokenStream& greater() const { return greater_; }
 
  private:
   TokenStream type_;
-  TokenStream less_;
   TokenStream equal_;
-  TokenStream greater_;
 };
 
-// Two values of the same variant (or of the struct), compared field by field.
-// Built from the last field outwards, so the first compared field's match is
-// the outermost and `$equal` the innermost value:
-//   match $cmp ( & $x , & $y ) {
-//     $equal => ... , __derive_ordering_other => __derive_ordering_other ,
-//   }
+// How many comparisons nest in one match chain. A wider struct would nest
+// one match per field, and rustc overflows its stack at some hundreds of
+// them; past this width the chain is cut into chains of this length, each
+// the scrutinee of the next level, so the depth grows with the logarithm of
+// the width. Up to this width the form is the plain chain.
+constexpr std::size_t max_chain = 64;
+
+// `match $first { $equal => ... , __derive_ordering_other => __derive_ordering_other , }`
+// over `scrutinees`, built from the last one outwards, so the first is the
+// outermost match and `$equal` the innermost value: the first result that is
+// not `$equal` decides.
+TokenStream chain(const Results& results, std::vector<TokenStream>::iterator first,
+                  std::vector<TokenStream>::iterator last) {
+  const TokenStream& equal = results.equal();
+  TokenStream acc = equal;
+  while (last != first) {
+    --last;
+    acc = quote(
+        "match $scrutinee { $equal => $acc , "
+        "__derive_ordering_other => __derive_ordering_other , }",
+        {{"scrutinee", std::move(*last)}, {"equal", equal}, {"acc", std::move(acc)}});
+  }
+  return acc;
+}
+
+// The chain over every scrutinee, cut as said at `max_chain`: a chain of
+// chains evaluates the same comparisons in the same order and stops at the
+// same first one that is not equal, with its result.
+TokenStream bounded_chain(const Results& results, std::vector<TokenStream> scrutinees) {
+  while (scrutinees.size() > max_chain) {
+    std::vector<TokenStream> chains;
+    for (std::size_t start = 0; start < scrutinees.size(); start += max_chain) {
+      std::size_t end = std::min(start + max_chain, scrutinees.size());
+      chains.push_back(chain(results, scrutinees.begin() + static_cast<std::ptrdiff_t>(start),
+                             scrutinees.begin() + static_cast<std::ptrdiff_t>(end)));
+    }
+    scrutinees = std::move(chains);
+  }
+  return chain(results, scrutinees.begin(), scrutinees.end());
+}
+
+// Two values of the same variant (or of the struct), compared field by field
+// in declaration order, `$cmp ( & $x , & $y )` for each field the trait does
+// not ignore.
 TokenStream compare_fields(const Ordering& ordering, const Results& results,
                            const std::vector<BindingInfo>& self_bindings,
                            const std::vector<BindingInfo>& other_bindings) {
-  const TokenStream& equal = results.equal();
-  TokenStream acc = equal;
-  for (std::size_t i = std::min(self_bindings.size(), other_bindings.size()); i-- > 0;) {
+  std::vector<TokenStream> comparisons;
+  const std::size_t count = std::min(self_bindings.size(), other_bindings.size());
+  for (std::size_t i = 0; i < count; ++i) {
     const attr::Field& options = self_bindings[i].field->attrs;
     if ((options.*ordering.ignore)()) continue;
     TokenStream cmp;
@@ -127,16 +160,11 @@ TokenStream compare_fields(const Ordering& ordering, const Results& results,
       cmp = quote("$trait :: $method", {{"trait", syntax::tokens_of(ordering.trait_path())},
                                         {"method", quote(ordering.method)}});
     }
-    acc = quote(
-        "match $cmp ( & $x , & $y ) { $equal => $acc , "
-        "__derive_ordering_other => __derive_ordering_other , }",
-        {{"cmp", std::move(cmp)},
-         {"x", self_bindings[i].expr},
-         {"y", other_bindings[i].expr},
-         {"equal", equal},
-         {"acc", std::move(acc)}});
+    comparisons.push_back(quote(
+        "$cmp ( & $x , & $y )",
+        {{"cmp", std::move(cmp)}, {"x", self_bindings[i].expr}, {"y", other_bindings[i].expr}}));
   }
-  return acc;
+  return bounded_chain(results, std::move(comparisons));
 }
 
 Matcher ordering_matcher(const ast::Input& input, const Ordering& ordering) {
@@ -145,16 +173,14 @@ Matcher ordering_matcher(const ast::Input& input, const Ordering& ordering) {
           [&ordering](const ast::Field& field) { return !(field.attrs.*ordering.ignore)(); });
 }
 
-// `match * self { ... }`, each arm holding `match * other { ... }`: an
-// earlier variant is the lesser, the same variant compares its fields.
-TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
-                           const Results& results) {
-  auto outer_arm = [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
+// A struct, or an enum of at most one variant: `match * self { ... }`, each
+// arm holding `match * other { ... }` with an arm per variant.
+TokenStream compare_each_pair(const ast::Input& input, const Ordering& ordering,
+                              const Results& results) {
+  auto outer_arm = [&](syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
                        const attr::Input&, std::vector<BindingInfo> self_bindings) {
-    auto inner_arm = [&](syntax::Path, std::size_t m, const syntax::Ident&, ast::FieldsStyle,
+    auto inner_arm = [&](syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
                          const attr::Input&, std::vector<BindingInfo> other_bindings) {
-      if (n < m) return results.less();
-      if (n > m) return results.greater();
       return compare_fields(ordering, results, self_bindings, other_bindings);
     };
     TokenStream arms = ordering_matcher(input, ordering).build_arms(input, "__other", inner_arm);
@@ -162,6 +188,138 @@ TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
   };
   TokenStream arms = ordering_matcher(input, ordering).build_arms(input, "__self", outer_arm);
   return quote("match * self { $arms }", {{"arms", std::move(arms)}});
+}
+
+// An enum of two or more variants, in code linear in their number: the
+// position of `*other`'s variant first, then for each variant of `*self` an
+// inner match with one arm for the same variant (its fields compared) and a
+// last arm that compares the two positions, which differ there:
+//   let __other_position = match * other { E :: A ( _ , ) => { 0usize } ... } ;
+//   match * self { E :: A ( ref __self_0 , ) => { match * other {
+//     E :: A ( ref __other_0 , ) => { ... }
+//     _ => $trait :: $method ( & 0usize , & __other_position ) , } } ... }
+// An earlier variant is the lesser, as with an arm for every pair.
+TokenStream compare_positions(const ast::Input& input, const Ordering& ordering,
+                              const Results& results) {
+  auto position = [](std::size_t n) {
+    return syntax::Literal{std::to_string(n) + "usize", syntax::Span::call_site()};
+  };
+  TokenStream position_arms =
+      Matcher(BindingStyle::Ref, input.attrs.is_packed)
+          .with_field_filter([](const ast::Field&) { return false; })
+          .build_arms(input, "__other",
+                      [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
+                          const attr::Input&, std::vector<BindingInfo>) {
+                        return quote("$n", {{"n", position(n)}});
+                      });
+
+  std::vector<matcher::PatternEntry> other_patterns =
+      ordering_matcher(input, ordering).build_match_pattern(input, "__other");
+  TokenStream trait = syntax::tokens_of(ordering.trait_path());
+  auto outer_arm = [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
+                       const attr::Input&, std::vector<BindingInfo> self_bindings) {
+    const matcher::Pattern& same = other_patterns[n].pattern;
+    return quote(
+        "match * other { $pattern => { $fields } "
+        "_ => $trait :: $method ( & $n , & __other_position ) , }",
+        {{"pattern", same.tokens},
+         {"fields", compare_fields(ordering, results, self_bindings, same.bindings)},
+         {"trait", trait},
+         {"method", quote(ordering.method)},
+         {"n", position(n)}});
+  };
+  TokenStream arms = ordering_matcher(input, ordering).build_arms(input, "__self", outer_arm);
+  return quote("let __other_position = match * other { $positions } ; match * self { $arms }",
+               {{"positions", std::move(position_arms)}, {"arms", std::move(arms)}});
+}
+
+// An earlier variant is the lesser, the same variant compares its fields.
+TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
+                           const Results& results) {
+  const auto* variants = input.body.as_enum();
+  if (variants != nullptr && variants->variants.size() >= 2)
+    return compare_positions(input, ordering, results);
+  return compare_each_pair(input, ordering, results);
+}
+
+bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
+bool compared_for_partial_ord(const ast::Field& field) { return !field.attrs.ignore_partial_ord(); }
+
+// An ordering impl relies on the impls of its supertraits (PartialOrd on
+// PartialEq; Ord on Eq and PartialOrd), and its predicates must imply theirs.
+// Where the supertrait is derived here with inferred bounds, a field that the
+// ordering ignores but the supertrait compares still gives its type
+// parameters the supertrait's predicate, and on a packed type its `Copy`
+// predicate. Where no field is ignored that way, nothing changes.
+struct Supertraits {
+  syntax::Path partial_eq_path = partial_eq_trait_path();
+  syntax::Path eq_path = eq_trait_path();
+  syntax::Path partial_ord_path = partial_ord_trait_path();
+  bool infers_partial_eq = false;  // derived here, without a type-level bound
+  bool infers_eq = false;
+  bool infers_partial_ord = false;
+
+  explicit Supertraits(const attr::Input& attrs)
+      : infers_partial_eq(attrs.partial_eq_options && attrs.partial_eq_bound() == nullptr),
+        infers_eq(attrs.eq_options && attrs.eq_bound() == nullptr),
+        infers_partial_ord(attrs.partial_ord_options && attrs.partial_ord_bound() == nullptr) {}
+
+  // What the PartialOrd impl adds for the fields it ignores.
+  static bool partial_ord_adds_partial_eq(const attr::Field& field) {
+    return field.ignore_partial_ord() && needs_partial_eq_bound(field);
+  }
+
+  // The entries of bound::with_bounds after the trait's own, which comes
+  // first: the entry pushed k-th here is bit k of `implied_by`.
+  std::vector<bound::InferredBound> relied_on(const Ordering& ordering) const {
+    std::vector<bound::InferredBound> entries;
+    if (&ordering == &partial_ord) {
+      if (infers_partial_eq) entries.push_back({&partial_eq_path, partial_ord_adds_partial_eq, 1});
+      return entries;
+    }
+    unsigned implying = 1;  // the Ord predicate implies every other
+    if (infers_eq) {
+      entries.push_back(
+          {&eq_path,
+           [](const attr::Field& field) { return field.ignore_ord() && needs_eq_bound(field); },
+           1});
+      implying |= 1u << entries.size();
+    }
+    if (infers_partial_ord) {
+      entries.push_back({&partial_ord_path,
+                         [](const attr::Field& field) {
+                           return field.ignore_ord() && needs_partial_ord_bound(field);
+                         },
+                         1});
+      implying |= 1u << entries.size();
+      if (infers_partial_eq)
+        entries.push_back({&partial_eq_path, partial_ord_adds_partial_eq, implying});
+    }
+    return entries;
+  }
+
+  // The fields whose type a packed type's impl asks to be Copy.
+  bool copied(const Ordering& ordering, const ast::Field& field) const {
+    if (!(field.attrs.*ordering.ignore)()) return true;
+    bool by_partial_eq = infers_partial_eq && compared_for_partial_eq(field);
+    if (&ordering == &partial_ord) return by_partial_eq;
+    return (infers_eq && compared_for_partial_eq(field)) ||
+           (infers_partial_ord && (compared_for_partial_ord(field) || by_partial_eq));
+  }
+};
+
+// The steps of utils::build_impl_generics, with the supertraits' predicates
+// beside the inferred ones.
+syntax::Generics ordering_generics(const ast::Input& input, const Ordering& ordering,
+                                   const syntax::Path& trait_path, const Supertraits& supertraits) {
+  syntax::Generics generics = bound::without_defaults(*input.generics);
+  generics = bound::with_where_predicates_from_fields(input, generics, ordering.field_bound);
+  if (attr::Bounds given = (input.attrs.*ordering.input_bound)())
+    return bound::with_where_predicates(generics, *given);
+  std::vector<bound::InferredBound> inferred{{&trait_path, ordering.needs_bound, 0}};
+  for (bound::InferredBound& entry : supertraits.relied_on(ordering))
+    inferred.push_back(std::move(entry));
+  return bound::with_bounds(input, generics, inferred);
 }
 
 TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
@@ -174,8 +332,8 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
   TokenStream body = compare_values(input, ordering, results);
 
   syntax::Path trait_path = ordering.trait_path();
-  syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, ordering.needs_bound, ordering.field_bound, ordering.input_bound);
+  Supertraits supertraits(input.attrs);
+  syntax::Generics generics = ordering_generics(input, ordering, trait_path, supertraits);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   return quote(
       "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] "
@@ -186,8 +344,8 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
-                                            [&ordering](const ast::Field& field) {
-                                              return !(field.attrs.*ordering.ignore)();
+                                            [&](const ast::Field& field) {
+                                              return supertraits.copied(ordering, field);
                                             })},
        {"method", quote(ordering.method)},
        {"result", results.type()},

@@ -257,3 +257,153 @@ fn packed_types_compare_copies_of_their_fields() {
     assert_eq!(p(1, 9).cmp(&p(1, 0)), Equal);
     assert_eq!(both(&PackedGeneric(1, 7u64), &PackedGeneric(1, 8u64)), (Some(Less), Less));
 }
+
+// The same variants twice: ordered by Zorbel, and by the compiler to compare
+// with, over every pair of values.
+macro_rules! twin_enums {
+    ($ours:ident, $theirs:ident, [$($zorbel:ident),*], [$($std:ident),*], { $($body:tt)* }) => {
+        #[derive(Zorbel, Debug, Clone)]
+        #[zorbel($($zorbel(feature_allow_slow_enum = "true")),*)]
+        enum $ours { $($body)* }
+
+        #[derive(Debug, Clone, $($std),*)]
+        enum $theirs { $($body)* }
+    };
+}
+
+twin_enums!(Floats, StdFloats, [PartialOrd], [PartialEq, PartialOrd], {
+    A,
+    B(f64),
+    C { x: f64, y: u8 },
+    D(f64, f64),
+    E,
+});
+
+twin_enums!(Ints, StdInts, [PartialOrd, Ord], [PartialEq, Eq, PartialOrd, Ord], {
+    A(i8),
+    B,
+    C { x: u8, y: i8 },
+});
+
+impl PartialEq for Floats {
+    fn eq(&self, other: &Self) -> bool {
+        self.partial_cmp(other) == Some(Equal)
+    }
+}
+
+impl PartialEq for Ints {
+    fn eq(&self, other: &Self) -> bool {
+        self.cmp(other) == Equal
+    }
+}
+
+impl Eq for Ints {}
+
+/// The values of an enum and of its twin, in the same order.
+macro_rules! values {
+    ($ours:ident, $theirs:ident, [$($value:expr),* $(,)?]) => {{
+        #[allow(unused_imports)]
+        let ours = { use $ours::*; vec![$($value),*] };
+        #[allow(unused_imports)]
+        let theirs = { use $theirs::*; vec![$($value),*] };
+        (ours, theirs)
+    }};
+}
+
+#[test]
+fn enums_order_as_the_built_ins_for_every_pair() {
+    let nan = f64::NAN;
+    let (ours, theirs) = values!(Floats, StdFloats, [
+        A, B(1.0), B(nan), B(-0.0), B(0.0), C { x: nan, y: 1 }, C { x: 1.0, y: 1 },
+        C { x: 1.0, y: 2 }, D(nan, 1.0), D(1.0, nan), D(1.0, 2.0), E,
+    ]);
+    for (a, std_a) in ours.iter().zip(&theirs) {
+        for (b, std_b) in ours.iter().zip(&theirs) {
+            assert_eq!(a.partial_cmp(b), std_a.partial_cmp(std_b), "{:?} against {:?}", a, b);
+        }
+    }
+
+    let (ours, theirs) = values!(Ints, StdInts, [
+        A(-1), A(0), A(1), B, C { x: 0, y: 5 }, C { x: 1, y: -5 }, C { x: 1, y: 5 },
+    ]);
+    for (a, std_a) in ours.iter().zip(&theirs) {
+        for (b, std_b) in ours.iter().zip(&theirs) {
+            let expected = (std_a.partial_cmp(std_b), std_a.cmp(std_b));
+            assert_eq!(both(a, b), expected, "{:?} against {:?}", a, b);
+        }
+    }
+}
+
+/// Equal to itself only; no order.
+#[derive(PartialEq, Eq, Debug, Clone, Copy)]
+struct OnlyEq(u8);
+
+/// Ordered partially, with a total equality but no total order.
+#[derive(PartialEq, Eq, PartialOrd, Debug, Clone, Copy)]
+struct NotOrd(u8);
+
+/// Ordered partially, with no total equality.
+#[derive(PartialEq, PartialOrd, Debug, Clone, Copy)]
+struct OnlyPartialOrd(u8);
+
+// A field that the ordering ignores while the derived equality (or, for Ord,
+// the derived PartialOrd) still compares it: the ordering impl asks of its
+// type parameters what that impl asks, no more.
+#[derive(Zorbel, Debug)]
+#[zorbel(PartialEq, PartialOrd)]
+struct IgnoredByPartialOrd<X> {
+    #[zorbel(PartialOrd(ignore = "true"))]
+    x: X,
+    n: u8,
+}
+
+#[derive(Zorbel, Debug)]
+#[zorbel(PartialEq, Eq, PartialOrd, Ord)]
+struct IgnoredByOrd<X, Y> {
+    #[zorbel(Ord(ignore = "true"))]
+    x: X,
+    #[zorbel(Ord(ignore = "true"), PartialOrd(ignore = "true"))]
+    y: Y,
+    n: u8,
+}
+
+#[derive(Zorbel, Debug)]
+#[zorbel(PartialEq, PartialOrd, Ord)]
+struct IgnoredByBothOrderings<X> {
+    #[zorbel(PartialOrd(ignore = "true"), Ord(ignore = "true"))]
+    x: X,
+    n: u8,
+}
+
+impl<X: PartialEq> Eq for IgnoredByBothOrderings<X> {}
+
+#[derive(Zorbel, Debug, Clone, Copy)]
+#[zorbel(PartialEq, PartialOrd)]
+#[repr(packed)]
+struct PackedIgnored<X: Copy> {
+    #[zorbel(PartialOrd(ignore = "true"))]
+    x: X,
+    n: u8,
+}
+
+#[test]
+fn ignored_fields_keep_the_supertraits_bounds() {
+    assert_partial_ord::<IgnoredByPartialOrd<OnlyEq>>();
+    assert_ord::<IgnoredByOrd<NotOrd, OnlyEq>>();
+    assert_ord::<IgnoredByBothOrderings<OnlyPartialOrd>>();
+    assert_partial_ord::<PackedIgnored<OnlyEq>>();
+
+    let s = |x, n| IgnoredByPartialOrd { x: OnlyEq(x), n };
+    assert_eq!(s(1, 2).partial_cmp(&s(9, 2)), Some(Equal));
+    assert_eq!(s(1, 2).partial_cmp(&s(0, 3)), Some(Less));
+    assert!(s(1, 2) != s(9, 2));
+
+    let t = |x, y, n| IgnoredByOrd { x: NotOrd(x), y: OnlyEq(y), n };
+    assert_eq!(t(1, 1, 2).cmp(&t(0, 0, 2)), Equal);
+    assert_eq!(t(1, 1, 2).cmp(&t(0, 0, 3)), Less);
+
+    let u = |x, n| IgnoredByBothOrderings { x: OnlyPartialOrd(x), n };
+    assert_eq!(both(&u(1, 2), &u(0, 2)), (Some(Equal), Equal));
+    let p = |x, n| PackedIgnored { x: OnlyEq(x), n };
+    assert_eq!(p(1, 2).partial_cmp(&p(9, 1)), Some(Greater));
+}

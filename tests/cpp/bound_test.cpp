@@ -203,6 +203,29 @@ TEST(WithBound, InferredPredicateTokens) {
   EXPECT_EQ(where[2].span(), syntax::Span::call_site());
 }
 
+// Per parameter in declaration order, the entries in list order; an entry is
+// left out where one of its implying entries uses the parameter too.
+TEST(WithBounds, ParametersInOrderEntriesImpliedAway) {
+  test::Model m = model(
+      "struct S<A, B, C> { #[zorbel(Debug(ignore = \"true\"))] a: A, b: (B, C), "
+      "#[zorbel(Debug(ignore = \"true\"))] c: C }");
+  ASSERT_TRUE(m.input);
+  const syntax::Path clone = trait_path(Trait::Clone);
+  const syntax::Path debug = trait_path(Trait::Debug);
+  const syntax::Path eq = trait_path(Trait::Eq);
+  auto all = [](const attr::Field&) { return true; };
+  auto ignored = [](const attr::Field& f) { return f.ignore_debug(); };
+  syntax::Generics g =
+      with_bounds(*m, *m->generics,
+                  {{&debug, [](const attr::Field& f) { return !f.ignore_debug(); }, 0},
+                   {&clone, ignored, 1},
+                   {&eq, all, 0}});
+  EXPECT_TRUE(same_tokens(syntax::where_clause_tokens(g),
+                          "where A : :: std :: clone :: Clone , A : :: std :: cmp :: Eq , "
+                          "B : :: std :: fmt :: Debug , B : :: std :: cmp :: Eq , "
+                          "C : :: std :: fmt :: Debug , C : :: std :: cmp :: Eq"));
+}
+
 TEST(WithoutDefaults, DropsTypeDefaultsOnly) {
   test::Model m = model("struct S<'a: 'b, 'b, T: X = u8, const N: usize = 3> where T: Y;");
   ASSERT_TRUE(m.input);

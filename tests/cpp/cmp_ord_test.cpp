@@ -1,9 +1,10 @@
 // Golden expansions of the PartialOrd and Ord generators, token for token,
 // and the report of an enum whose ordering the type does not allow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cmp.h"
 #include "lib.h"
@@ -32,6 +33,7 @@ const std::string some_greater = some + "( :: std :: cmp :: Ordering :: Greater 
 const std::string equal = ":: std :: cmp :: Ordering :: Equal";
 const std::string less = ":: std :: cmp :: Ordering :: Less";
 const std::string greater = ":: std :: cmp :: Ordering :: Greater";
+const std::string partial_cmp = ":: std :: cmp :: PartialOrd :: partial_cmp ";
 const std::string other_arm = "__derive_ordering_other => __derive_ordering_other ,";
 const std::string header =
     "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] ";
@@ -85,11 +87,21 @@ TEST(OrdTest, TheSameShapeWithBareOrderings) {
 
 TEST(PartialOrdTest, MethodBodies) {
   const Case cases[] = {
-      // The variant declared first is the lesser.
+      // The position of the second value's variant first; the same variant
+      // compares its fields, any other compares the two positions.
       {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A, B }",
-       "match * self { E :: A => { match * other { E :: A => { " + some_equal + " } E :: B => { " +
-           some_less + " } } } E :: B => { match * other { E :: A => { " + some_greater +
-           " } E :: B => { " + some_equal + " } } } }"},
+       "let __other_position = match * other { E :: A => { 0usize } E :: B => { 1usize } } ; "
+       "match * self { E :: A => { match * other { E :: A => { " +
+           some_equal + " } _ => " + partial_cmp +
+           "( & 0usize , & __other_position ) , } } E :: B => { match * other { "
+           "E :: B => { " +
+           some_equal + " } _ => " + partial_cmp + "( & 1usize , & __other_position ) , } } }"},
+      // One variant has no other to compare with.
+      {"#[zorbel(PartialOrd(feature_allow_slow_enum = \"true\"))] enum E { A(u8) }",
+       "match * self { E :: A ( ref __self_0 , ) => { match * other { E :: A ( ref __other_0 , ) "
+       "=> { match " +
+           partial_cmp + "( & ( * __self_0 ) , & ( * __other_0 ) ) { " + some_equal + " => " +
+           some_equal + " , " + other_arm + " } } } } }"},
       {"#[zorbel(PartialOrd = \"feature_allow_slow_enum\")] enum E {}", "match * self { }"},
       {"#[zorbel(PartialOrd)] struct U;",
        "match * self { U => { match * other { U => { " + some_equal + " } } } }"},
@@ -118,24 +130,23 @@ TEST(PartialOrdTest, MethodBodies) {
 }
 
 TEST(OrdTest, MethodBodies) {
-  const std::string cmp0 =
-      "match :: std :: cmp :: Ord :: cmp ( & ( * __self_0 ) , & ( * __other_0 ) ) { ";
+  const std::string ord_cmp = ":: std :: cmp :: Ord :: cmp ";
+  const std::string cmp0 = "match " + ord_cmp + "( & ( * __self_0 ) , & ( * __other_0 ) ) { ";
   const Case cases[] = {
-      // k variants give k times k inner arms; the arms of two different
-      // variants bind fields that they do not use.
+      // One inner arm per variant and one for every other variant: the arms
+      // bind the fields of one variant only, and the position match none.
       {"#[zorbel(Ord(feature_allow_slow_enum = \"true\"))] enum E { A(u8), B { x: u8 }, C }",
-       "match * self { "
+       "let __other_position = match * other { E :: A ( _ , ) => { 0usize } "
+       "E :: B { x : _ , } => { 1usize } E :: C => { 2usize } } ; match * self { "
        "E :: A ( ref __self_0 , ) => { match * other { E :: A ( ref __other_0 , ) => { " +
-           cmp0 + equal + " => " + equal + " , " + other_arm +
-           " } } E :: B { x : ref __other_0 , } => { " + less + " } E :: C => { " + less +
-           " } } } "
-           "E :: B { x : ref __self_0 , } => { match * other { E :: A ( ref __other_0 , ) => { " +
-           greater + " } E :: B { x : ref __other_0 , } => { " + cmp0 + equal + " => " + equal +
-           " , " + other_arm + " } } E :: C => { " + less +
-           " } } } "
-           "E :: C => { match * other { E :: A ( ref __other_0 , ) => { " +
-           greater + " } E :: B { x : ref __other_0 , } => { " + greater + " } E :: C => { " +
-           equal + " } } } }"},
+           cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
+           "( & 0usize , & __other_position ) , } } "
+           "E :: B { x : ref __self_0 , } => { match * other { E :: B { x : ref __other_0 , } => "
+           "{ " +
+           cmp0 + equal + " => " + equal + " , " + other_arm + " } } _ => " + ord_cmp +
+           "( & 1usize , & __other_position ) , } } "
+           "E :: C => { match * other { E :: C => { " +
+           equal + " } _ => " + ord_cmp + "( & 2usize , & __other_position ) , } } }"},
       // PartialOrd's options play no part in Ord.
       {"#[zorbel(Ord)] struct T(#[zorbel(PartialOrd(ignore = \"true\"))] u8, "
        "#[zorbel(Ord(ignore = \"true\"))] u8);",
@@ -187,6 +198,52 @@ TEST(OrderingTest, ImplHeaders) {
        cmp::derive_partial_ord,
        "impl < T : Copy > :: std :: cmp :: PartialOrd for Q < T > where T : :: std :: cmp :: "
        "PartialOrd , T : Copy , u32 : Copy"},
+      // A field that the ordering ignores but a supertrait derived here
+      // compares gives its type parameters that supertrait's predicate (its
+      // type `Copy` on a packed type), unless the trait's own implies it.
+      {"#[zorbel(PartialEq, PartialOrd)] struct S<X, Y> { "
+       "#[zorbel(PartialOrd(ignore = \"true\"))] x: X, y: Y, "
+       "#[zorbel(PartialOrd(ignore = \"true\"))] z: Y }",
+       cmp::derive_partial_ord,
+       "impl < X , Y > :: std :: cmp :: PartialOrd for S < X , Y > where X : :: std :: cmp :: "
+       "PartialEq , Y : :: std :: cmp :: PartialOrd"},
+      {"#[zorbel(PartialEq, PartialOrd)] #[repr(packed)] struct S<X: Copy> { "
+       "#[zorbel(PartialOrd(ignore = \"true\"))] x: X, n: u8, "
+       "#[zorbel(PartialOrd(ignore = \"true\"), PartialEq(ignore = \"true\"))] m: u16 }",
+       cmp::derive_partial_ord,
+       "impl < X : Copy > :: std :: cmp :: PartialOrd for S < X > where X : :: std :: cmp :: "
+       "PartialEq , X : Copy , u8 : Copy"},
+      // Not derived here, derived with its own type-level bound, or the
+      // ordering's own type-level bound: nothing is added.
+      {"#[zorbel(PartialOrd)] struct S<X> { #[zorbel(PartialOrd(ignore = \"true\"))] x: X }",
+       cmp::derive_partial_ord, "impl < X > :: std :: cmp :: PartialOrd for S < X >"},
+      {"#[zorbel(PartialEq(bound = \"\"), PartialOrd)] struct S<X> { "
+       "#[zorbel(PartialOrd(ignore = \"true\"))] x: X }",
+       cmp::derive_partial_ord, "impl < X > :: std :: cmp :: PartialOrd for S < X >"},
+      {"#[zorbel(PartialEq, PartialOrd(bound = \"\"))] struct S<X> { "
+       "#[zorbel(PartialOrd(ignore = \"true\"))] x: X }",
+       cmp::derive_partial_ord, "impl < X > :: std :: cmp :: PartialOrd for S < X >"},
+      // Ord relies on Eq and PartialOrd, and through PartialOrd on what it
+      // adds for PartialEq; `T : Ord` implies them all, Eq or PartialOrd
+      // implies PartialEq.
+      {"#[zorbel(PartialEq, Eq, PartialOrd, Ord)] struct S<A, B, C, D> { "
+       "#[zorbel(Ord(ignore = \"true\"))] a: A, "
+       "#[zorbel(Ord(ignore = \"true\"), PartialOrd(ignore = \"true\"))] b: B, "
+       "#[zorbel(PartialOrd(ignore = \"true\"))] c: C, "
+       "#[zorbel(Ord(ignore = \"true\"))] d: D, d2: D }",
+       cmp::derive_ord,
+       "impl < A , B , C , D > :: std :: cmp :: Ord for S < A , B , C , D > where A : :: std :: "
+       "cmp :: Eq , A : :: std :: cmp :: PartialOrd , B : :: std :: cmp :: Eq , C : :: std :: "
+       "cmp :: Ord , D : :: std :: cmp :: Ord"},
+      {"#[zorbel(PartialEq, PartialOrd, Ord)] struct S<B> { "
+       "#[zorbel(Ord(ignore = \"true\"), PartialOrd(ignore = \"true\"))] b: B }",
+       cmp::derive_ord,
+       "impl < B > :: std :: cmp :: Ord for S < B > where B : :: std :: cmp :: PartialEq"},
+      {"#[zorbel(PartialEq, Eq, Ord)] #[repr(packed)] struct S<B: Copy> { "
+       "#[zorbel(Ord(ignore = \"true\"))] b: B }",
+       cmp::derive_ord,
+       "impl < B : Copy > :: std :: cmp :: Ord for S < B > where B : :: std :: cmp :: Eq , "
+       "B : Copy"},
       // Without fields, no `Copy` predicate and no where clause.
       {"#[zorbel(Ord)] #[repr(packed)] struct E;", cmp::derive_ord,
        "impl :: std :: cmp :: Ord for E"},
@@ -208,6 +265,39 @@ TEST(OrdTest, PackedTypesCompareTheirCopies) {
                           "__other_0 , } => { match :: std :: cmp :: Ord :: cmp ( & __self_0 , & "
                           "__other_0 ) { " +
                               equal + " => " + equal + " , " + other_arm + " } } } } }"));
+}
+
+// Nesting depth of brace groups, the matches of a field chain among them.
+std::size_t depth(const TokenStream& stream) {
+  std::size_t deepest = 0;
+  for (const syntax::TokenTree& token : stream)
+    if (const syntax::Group* group = token.group())
+      deepest = std::max(deepest, 1 + depth(group->stream));
+  return deepest;
+}
+
+// Up to 64 compared fields, one chain; past it, chains of 64, each the
+// scrutinee of the next level: 300 fields make five chains, the deepest the
+// fourth, of 64, in the `Equal` arm of three matches.
+TEST(OrderingTest, WideStructsNestLogarithmically) {
+  auto wide = [](std::size_t width) {
+    std::string source = "#[zorbel(PartialOrd, Ord)] struct W(";
+    for (std::size_t i = 0; i < width; ++i) source += "u8, ";
+    return source + ");";
+  };
+  test::Model at_64 = model(wide(64));
+  test::Model at_65 = model(wide(65));
+  test::Model at_300 = model(wide(300));
+  for (Generator generator : {cmp::derive_partial_ord, cmp::derive_ord}) {
+    const std::size_t chain_of_64 = depth(method_body(derive(generator, *at_64)));
+    // The first 64 fields are the scrutinee of the outer match, whose `Equal`
+    // arm compares the last one.
+    TokenStream body_65 = method_body(derive(generator, *at_65));
+    EXPECT_EQ(depth(body_65), chain_of_64);
+    std::string text = syntax::to_string(body_65);
+    EXPECT_NE(text.find("{ match match "), std::string::npos) << text.substr(0, 400);
+    EXPECT_EQ(depth(method_body(derive(generator, *at_300))), chain_of_64 + 3);
+  }
 }
 
 const std::string partial_ord_message =
