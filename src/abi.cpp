@@ -18,6 +18,7 @@
 #include "syntax/error.h"
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
+#include "syntax/literal.h"
 #include "syntax/tokens.h"
 
 namespace {
@@ -65,6 +66,17 @@ void check_literal(const Literal& literal, const char* where) {
   bool valid = tokens != nullptr && tokens->size() == 1 && tokens->front().literal() != nullptr &&
                tokens->front().literal()->text == literal.text;
   if (!valid) fault(std::string(where) + " holds `" + literal.text + "`, which is no literal");
+}
+
+// The compiler hands over every literal it lexed, also those whose content
+// it refuses with an error of its own (`"\q"`, `'ab'`, `0b102`): each stays
+// an opaque token of the kind its shape shows, and only text that is no
+// literal token at all is refused. A text holding CR LF (after `\` + CR CR LF
+// in the source) is taken as the lexer would give it.
+void check_input_literal(Literal& literal) {
+  zorbel::syntax::drop_crs_before_lf(literal.text);
+  if (zorbel::syntax::literal_kind(literal) == zorbel::syntax::LiteralKind::Invalid)
+    fault("the token buffer holds `" + literal.text + "`, which is no literal");
 }
 
 class Reader {
@@ -173,7 +185,7 @@ Decoded decode(Reader reader) {
       case ZORBEL_TAG_LITERAL: {
         Span span{reader.u32()};
         Literal literal{reader.text(), span};
-        check_literal(literal, where);
+        check_input_literal(literal);
         current().emplace_back(std::move(literal));
         break;
       }

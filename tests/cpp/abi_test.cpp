@@ -96,6 +96,11 @@ TEST(Abi, DeriveTakesEveryWellFormedBuffer) {
       Buffer().open(3).ident("u8").close().open(0).open(1).open(2).close().close().close(),
       Buffer().literal("b'x'").literal("1.5e3f32").literal("r#\"a\"#").literal("\"doc \\\"q\\\"\""),
       Buffer().ident("type", true).ident("self").ident("_"),
+      // Literals whose content the compiler refuses itself reach the derive
+      // all the same; `-1` is what `Literal::i32_unsuffixed(-1)` writes.
+      Buffer().literal("\"\\q\"").literal("'ab'").literal("0b102").literal("1.0e").literal("0x1.0"),
+      Buffer().literal("b\"\\u{e9}\"").literal("c\"\\0\"").literal("''").literal("b'\\q'"),
+      Buffer().literal("\"\\u{110000}\"").literal("\"a\"_").literal("-1").literal("\"a\\\n\r\nb\""),
   };
   for (const Buffer& buffer : cases) {
     Reply reply = derive(buffer);
@@ -149,10 +154,10 @@ TEST(Abi, MalformedBuffersAreFaults) {
       {Buffer().punct('('), "as punctuation"},
       {Buffer().literal("\"open"), "which is no literal"},
       {Buffer().literal("1 2"), "which is no literal"},
-      {Buffer().literal("-1"), "which is no literal"},
       {Buffer().literal("x"), "which is no literal"},
       {Buffer().literal(" 1"), "which is no literal"},
-      {Buffer().literal("'\\q'"), "which is no literal"},
+      {Buffer().literal("'a"), "which is no literal"},
+      {Buffer().literal("r#\"a\""), "which is no literal"},
   };
   for (const Case& c : cases) {
     Reply reply = derive(c.buffer);
