@@ -108,6 +108,31 @@ TEST(Abi, DeriveTakesEveryWellFormedBuffer) {
   }
 }
 
+// A literal of the input that the output repeats goes back out as it came:
+// the compiler takes it back and judges it.
+TEST(Abi, RefusedLiteralsGoBackOut) {
+  Buffer buffer;
+  buffer.punct('#').open(2).ident("zorbel").open(0).ident("Debug").close().close();
+  buffer.ident("struct").ident("W").ident("where").open(2).ident("u8").punct(';');
+  buffer.literal("0b102").close().punct(':').ident("Sized").open(1).close();
+  Reply reply = derive(buffer);
+  ASSERT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << reply.data;
+  EXPECT_NE(reply.data.find("0b102"), std::string::npos);
+}
+
+// CRLF reads as LF once: after `\` + CR CR LF, CR LF is left, which read
+// again would be LF; neither side lets it through.
+TEST(Abi, CrLfInAContinuationReadsBack) {
+  Reply lexed = lex("\"a\\\n\r\r\nb\"");
+  ASSERT_EQ(lexed.status, ZORBEL_STATUS_TOKENS) << lexed.data;
+  EXPECT_EQ(lexed.data, Buffer().literal("\"a\\\n\nb\"").str());
+  Buffer buffer;
+  buffer.ident("struct").ident("W").ident("where").open(2).ident("u8").punct(';');
+  buffer.literal("\"a\\\n\r\nb\"").close().punct(':').ident("Sized").punct(';');
+  Reply derived = derive(buffer);
+  EXPECT_EQ(derived.status, ZORBEL_STATUS_TOKENS) << derived.data;
+}
+
 // The compiler can hand over nesting far deeper than any reader of the core
 // should recurse into: the answer is a diagnostic at the first group past
 // the limit, and nothing deep is ever built.

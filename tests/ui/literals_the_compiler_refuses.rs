@@ -7,7 +7,11 @@
 #[doc = "\q"]
 #[allow(unused, reason = 'ab')]
 #[zorbel(Debug)]
-struct Elsewhere {
+struct Elsewhere
+where
+    [u8; 0b102]: Sized,
+    [u8; "\q".len()]: Sized,
+{
     bits: [u8; 0b102],
     exponent: [u8; 1.0e as usize],
     hex: [u8; 0x1.0 as usize],
