@@ -384,22 +384,28 @@ TEST(AttrField, Options) {
   for (const Case& c : cases) check(c, read_first_field);
 }
 
-// `text` read with `"@N"` standing for the N-th of `literals`: texts that the
-// compiler hands over although it refuses their content, which our lexer
-// refuses too.
-Definition with_literals(std::string_view text, const std::vector<std::string>& literals) {
-  Definition def(text);
-  std::vector<syntax::TokenStream*> open{&def.tokens};
-  while (!open.empty()) {
-    syntax::TokenStream* stream = open.back();
-    open.pop_back();
-    for (syntax::TokenTree& tree : *stream) {
-      if (auto* group = std::get_if<syntax::Group>(&tree)) open.push_back(&group->stream);
-      auto* literal = std::get_if<syntax::Literal>(&tree);
-      if (literal != nullptr && literal->text.rfind("\"@", 0) == 0)
-        literal->text = literals.at(std::stoul(literal->text.substr(2)));
+// `stream` with each literal `"@N"` replaced by the N-th of `literals`: texts
+// that the compiler hands over although it refuses their content, which our
+// lexer refuses too.
+syntax::TokenStream substituted(const syntax::TokenStream& stream,
+                                const std::vector<std::string>& literals) {
+  syntax::TokenStream out;
+  for (const syntax::TokenTree& tree : stream) {
+    const syntax::Literal* literal = tree.literal();
+    if (const syntax::Group* group = tree.group()) {
+      out.emplace_back(syntax::Group{group->delimiter, substituted(group->stream, literals), group->span});
+    } else if (literal != nullptr && literal->text.rfind("\"@", 0) == 0) {
+      out.emplace_back(syntax::Literal{literals.at(std::stoul(literal->text.substr(2))), literal->span});
+    } else {
+      out.push_back(tree);
     }
   }
+  return out;
+}
+
+Definition with_literals(std::string_view text, const std::vector<std::string>& literals) {
+  Definition def(text);
+  def.tokens = substituted(def.tokens, literals);
   def.input = syntax::parse_derive_input(def.tokens).value();
   return def;
 }
