@@ -19,6 +19,7 @@
 #include "syntax/error.h"
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
+#include "syntax/literal.h"
 #include "syntax/tokens.h"
 
 namespace {
@@ -58,13 +59,14 @@ void check_punct(const Punct& punct, const char* where) {
   }
 }
 
-// A literal's text must lex as that one literal: the compiler's
-// `str::parse::<Literal>` reads it the same way.
+// A literal's text must be one literal token, as the compiler's
+// `str::parse::<Literal>` takes it. The compiler hands over, and takes back,
+// also literals whose content it refuses with an error of its own (`"\q"`,
+// `'ab'`, `0b102`): their content is its to judge, so only the shape counts.
+// CR LF it would read as LF, so no text may hold it.
 void check_literal(const Literal& literal, const char* where) {
-  zorbel::syntax::LexResult lexed = zorbel::syntax::lex(literal.text);
-  const TokenStream* tokens = std::get_if<TokenStream>(&lexed);
-  bool valid = tokens != nullptr && tokens->size() == 1 && tokens->front().literal() != nullptr &&
-               tokens->front().literal()->text == literal.text;
+  bool valid = zorbel::syntax::literal_kind(literal) != zorbel::syntax::LiteralKind::Invalid &&
+               literal.text.find("\r\n") == std::string::npos;
   if (!valid) fault(std::string(where) + " holds `" + literal.text + "`, which is no literal");
 }
 
@@ -174,6 +176,8 @@ Decoded decode(Reader reader) {
       case ZORBEL_TAG_LITERAL: {
         Span span{reader.u32()};
         Literal literal{reader.text(), span};
+        // After `\` + CR CR LF in the source the compiler's text holds CR LF.
+        zorbel::syntax::drop_crs_before_lf(literal.text);
         check_literal(literal, where);
         current().emplace_back(std::move(literal));
         break;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "syntax/fault.h"
 #include "syntax/literal.h"
 #include "syntax/parse.h"
 #include "syntax/quote.h"
@@ -33,13 +32,14 @@ std::string ident_text(const syntax::Ident& ident) {
 
 bool is_ident(const syntax::Path& path, std::string_view name) {
   const syntax::Ident* ident = syntax::single_ident(path);
-  return ident != nullptr && !ident->raw && ident->text == name;
+  return ident != nullptr && ident->text == name;
 }
 
-std::string str_value(const syntax::Literal& literal) {
-  std::optional<std::string> value = syntax::string_value(literal);
-  if (!value) syntax::fault("attribute value `" + literal.text + "` is no string literal");
-  return std::move(*value);
+std::optional<std::string> str_value(const syntax::Literal& literal, syntax::TokenStream& errors) {
+  std::string error;
+  std::optional<std::string> value = syntax::string_value(literal, &error);
+  if (!value) report_formatted(errors, literal.span, "could not parse string literal: " + error);
+  return value;
 }
 
 }  // namespace zorbel::attr

@@ -125,9 +125,11 @@ template <class Record>
 void read_section(Record& record, std::string_view trait, const TraitItem& item,
                   syntax::TokenStream& errors) {
   for (const OptionValue& value : item.values) {
-    Option option = value.key != nullptr
-                        ? Option{ident_text(*value.key), value.key->span, *value.literal}
-                        : Option{str_value(*value.literal), value.literal->span, *value.literal};
+    std::optional<std::string> key =
+        value.key != nullptr ? ident_text(*value.key) : str_value(*value.literal, errors);
+    if (!key) continue;
+    syntax::Span key_span = value.key != nullptr ? value.key->span : value.literal->span;
+    Option option{std::move(*key), key_span, *value.literal};
     if (!read_option(record, option, errors)) {
       report_formatted(
           errors, option.key_span,
@@ -279,8 +281,10 @@ std::optional<OptionValue> ensure_str_lit(const syntax::Path& path, const syntax
     report(errors, syntax::span_of(path), kPathMessage);
     return std::nullopt;
   }
+  // A suffix (`"T: Clone"x`) makes neither a plain nor a raw string.
   const syntax::Literal* literal = lit.literal();
-  if (literal == nullptr || !syntax::is_string_literal(*literal)) {
+  if (literal == nullptr || !syntax::is_string_literal(*literal) ||
+      !syntax::literal_suffix(*literal).empty()) {
     std::string name = ident_text(*key);
     report_formatted(
         errors, lit.span(),

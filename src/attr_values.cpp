@@ -32,10 +32,16 @@ std::optional<Piece> parse_str_lit(const syntax::Literal& literal, syntax::Token
     report_formatted(errors, literal.span, "could not parse string literal: " + message);
     return std::nullopt;
   };
-  syntax::LexResult lexed = syntax::lex(str_value(literal), literal.span);
+  std::optional<std::string> value = str_value(literal, errors);
+  if (!value) return std::nullopt;
+  syntax::LexResult lexed = syntax::lex(*value, literal.span);
   if (const auto* error = std::get_if<syntax::LexError>(&lexed)) return fail(error->message);
   syntax::TokenStream tokens = std::get<syntax::TokenStream>(std::move(lexed));
   if constexpr (std::is_same_v<Piece, syntax::TokenStream>) {
+    // The tokens stand where an expression goes: none at all, or nesting
+    // past the parsers' limit, would reach the compiler as broken code.
+    syntax::Result<void> checked = syntax::check_expr_tokens(tokens);
+    if (!checked) return fail(checked.error().message());
     return tokens;
   } else {
     syntax::Result<Piece> parsed = parse_piece(tokens, static_cast<const Piece*>(nullptr));
@@ -53,13 +59,16 @@ template std::optional<syntax::TokenStream> parse_str_lit(const syntax::Literal&
 // `bound = "T: A, U: B"` reads `where T: A, U: B`, so the text is exactly
 // what a where clause would hold, trailing comma included.
 void parse_bound(BoundList& target, const syntax::Literal& literal, syntax::TokenStream& errors) {
-  std::string value = str_value(literal);
-  if (value.empty()) {
+  std::optional<std::string> value = str_value(literal, errors);
+  if (value && value->empty()) {
     target.emplace();
     return;
   }
-  syntax::Literal clause = syntax::make_string_literal("where " + value, literal.span);
-  std::optional<syntax::WhereClause> parsed = parse_str_lit<syntax::WhereClause>(clause, errors);
+  std::optional<syntax::WhereClause> parsed;
+  if (value) {
+    syntax::Literal clause = syntax::make_string_literal("where " + *value, literal.span);
+    parsed = parse_str_lit<syntax::WhereClause>(clause, errors);
+  }
   if (!parsed) {
     report(errors, literal.span, "could not parse bound");
     target.reset();
@@ -72,12 +81,13 @@ void parse_bound(BoundList& target, const syntax::Literal& literal, syntax::Toke
 // `Debug = "transparent"` switches `transparent` on.
 bool parse_boolean_meta_item(const syntax::Literal& literal, bool default_value,
                              std::string_view name, syntax::TokenStream& errors) {
-  std::string value = str_value(literal);
-  if (value == "true" || value == name) return true;
-  if (value == "false") return false;
+  std::optional<std::string> value = str_value(literal, errors);
+  if (!value) return default_value;
+  if (*value == "true" || *value == name) return true;
+  if (*value == "false") return false;
   report_formatted(
       errors, literal.span,
-      "expected `\"true\"` or `\"false\"` for `" + std::string(name) + "`, got `" + value + "`");
+      "expected `\"true\"` or `\"false\"` for `" + std::string(name) + "`, got `" + *value + "`");
   return default_value;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "syntax/lexer_literals.h"
+#include "syntax/literal.h"
 #include "syntax/scanner.h"
 #include "syntax/unicode.h"
 
@@ -180,7 +181,10 @@ bool Lexer::doc_comment(const scan::Token& t) {
 
 bool Lexer::literal(const scan::Token& t) {
   if (auto e = lexing::check_literal(text_, t)) return fail(std::move(e->message), e->offset);
-  out().emplace_back(Literal{std::string(slice(t.start, t.end)), span_});
+  // After `\` + CR CR LF the text holds CR LF, which read again would be LF.
+  std::string text(slice(t.start, t.end));
+  drop_crs_before_lf(text);
+  out().emplace_back(Literal{std::move(text), span_});
   return true;
 }
 

@@ -1,7 +1,9 @@
-// Literal kinds, suffixes and string values, read by scanning the literal's
-// text with the lexer's own scanner and checks; and string literals made from
-// text with the compiler's escaping.
+// Literal kinds and suffixes, read by scanning the literal's text with the
+// lexer's own scanner; string values, decoded with the lexer's escape rules;
+// and string literals made from text with the compiler's escaping.
 #include "syntax/literal.h"
+
+#include <algorithm>
 
 #include "syntax/escape.h"
 #include "syntax/lexer_literals.h"
@@ -12,17 +14,20 @@ namespace zorbel::syntax {
 
 namespace {
 
-// The one literal token that `text` is, when the compiler accepts it as one.
-// A leading `-` is allowed before a number, as `Literal::i32_unsuffixed(-1)`
-// writes it.
+bool is_quoted(LiteralKind kind) { return kind != LiteralKind::Int && kind != LiteralKind::Float; }
+
+// The one literal token that `text` is, by its shape: what the compiler's
+// tokenizer takes as one literal, closed and with its raw delimiters
+// matched, whatever its content. A leading `-` is allowed before a number,
+// as `Literal::i32_unsuffixed(-1)` writes it.
 std::optional<scan::Token> scan_literal(std::string_view text) {
   if (unicode::invalid_utf8_offset(text) != std::string_view::npos) return std::nullopt;
   bool negative = !text.empty() && text[0] == '-';
   scan::Scanner scanner(text, negative ? 1 : 0);
   scan::Token t = scanner.next();
   if (t.kind != scan::Kind::Literal || t.end != text.size()) return std::nullopt;
-  if (negative && t.literal != LiteralKind::Int && t.literal != LiteralKind::Float) return std::nullopt;
-  if (lexing::check_literal(text, t)) return std::nullopt;
+  if (negative && is_quoted(t.literal)) return std::nullopt;
+  if (is_quoted(t.literal) && (!t.terminated || t.raw_error != scan::RawStrError::None)) return std::nullopt;
   return t;
 }
 
@@ -50,13 +55,33 @@ std::string_view literal_suffix(const Literal& literal) {
   return std::string_view(literal.text).substr(t->suffix_start);
 }
 
-std::optional<std::string> string_value(const Literal& literal) {
+std::optional<std::string> string_value(const Literal& literal, std::string* error) {
   std::optional<scan::Token> t = scan_literal(literal.text);
   if (!t || (t->literal != LiteralKind::Str && t->literal != LiteralKind::RawStr)) return std::nullopt;
   std::string value;
-  if (escape::unescape(lexing::literal_body(literal.text, *t), lexing::escape_mode(t->literal), &value))
+  std::optional<escape::Error> fault =
+      escape::unescape(lexing::literal_body(literal.text, *t), lexing::escape_mode(t->literal), &value);
+  if (fault) {
+    if (error != nullptr) *error = std::move(fault->message);
     return std::nullopt;
+  }
   return value;
+}
+
+void drop_crs_before_lf(std::string& text) {
+  if (text.find("\r\n") == std::string::npos) return;
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      kept += text[i];
+      continue;
+    }
+    std::size_t next = std::min(text.find_first_not_of('\r', i), text.size());
+    if (next == text.size() || text[next] != '\n') kept.append(text, i, next - i);
+    i = next - 1;
+  }
+  text = std::move(kept);
 }
 
 Literal make_string_literal(std::string_view text, Span span) {

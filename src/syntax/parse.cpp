@@ -62,6 +62,22 @@ Result<Expr> parse_expr(const TokenStream& tokens) {
   return parse_all(tokens, [](Parser& p) { return parse_expr(p); });
 }
 
+Result<void> check_expr_tokens(const TokenStream& tokens) {
+  Result<Expr> expr = parse_expr(tokens);
+  if (tokens.empty()) {
+    if (!expr) return std::move(expr).error();
+    return {};
+  }
+  ParseState state;
+  Parser p(tokens, tokens.back().span(), state);
+  for (const TokenTree& tree : tokens) ZORBEL_RETURN_IF_ERROR(p.check_depth(tree));
+  // Parser::nest's message: the expression or a type in it goes too deep.
+  if (!expr && expr.error().message().rfind("nesting deeper than ", 0) == 0) {
+    return std::move(expr).error();
+  }
+  return {};
+}
+
 const Ident* single_ident(const Path& path) {
   if (path.leading_colon || path.segments.size() != 1) return nullptr;
   const PathSegment& segment = path.segments.front();

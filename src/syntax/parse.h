@@ -42,6 +42,13 @@ Result<GenericParam> parse_generic_param(const TokenStream& tokens);
 
 Result<Expr> parse_expr(const TokenStream& tokens);
 
+// Tokens kept as written where an expression goes (`Default(value = ...)`):
+// an Error when there are none (the parser's message for a missing
+// expression) or when they nest deeper than `max_nesting_depth`, in groups or
+// in the types and expressions they read as. Tokens that read as no
+// expression for another reason pass: the compiler judges them.
+Result<void> check_expr_tokens(const TokenStream& tokens);
+
 // The identifier when the path is exactly one: no leading `::`, one segment,
 // no arguments; else nullptr.
 const Ident* single_ident(const Path& path);

@@ -1,5 +1,6 @@
 // Attributes read as meta items: `path`, `path(nested, ...)`, `path = lit`,
-// and the literals they hold.
+// and the literals they hold. A macro's fragment (`$l:literal`, `$e:expr`,
+// `$p:path`, `$m:meta`) arrives in an invisible group, read through.
 #include "syntax/literal.h"
 #include "syntax/parse_internal.h"
 
@@ -28,6 +29,21 @@ Result<Meta> parse_meta_after_path(Parser& p, Path path);
 
 // nested := lit | meta; `true = x` is a name-value item, not a literal.
 Result<NestedMeta> parse_nested_meta(Parser& p) {
+  if (p.peek_group(Delimiter::None)) {
+    ZORBEL_ASSIGN_OR_RETURN(auto guard, p.nest());
+    Parser inner = p.inside(*p.next().group());
+    // A path fragment may have the rest of its item behind the group:
+    // `$p(...)`, `$p = lit`.
+    Parser fork = inner;
+    bool literal = inner.peek_literal() || inner.peek_keyword("true") || inner.peek_keyword("false");
+    if (Result<Path> path = parse_path(fork, PathStyle::Mod); !literal && path && fork.eof()) {
+      ZORBEL_ASSIGN_OR_RETURN(Meta meta, parse_meta_after_path(p, std::move(path).value()));
+      return NestedMeta(std::move(meta));
+    }
+    ZORBEL_ASSIGN_OR_RETURN(NestedMeta item, parse_nested_meta(inner));
+    ZORBEL_RETURN_IF_ERROR(inner.expect_end());
+    return item;
+  }
   if (p.peek_literal() ||
       ((p.peek_keyword("true") || p.peek_keyword("false")) && !p.peek_punct('=', 1))) {
     ZORBEL_ASSIGN_OR_RETURN(Lit lit, parse_lit(p));
@@ -71,6 +87,17 @@ Result<Meta> parse_meta_after_path(Parser& p, Path path) {
 }  // namespace
 
 Result<Lit> parse_lit(Parser& p) {
+  if (p.peek_group(Delimiter::None)) {
+    ZORBEL_ASSIGN_OR_RETURN(auto guard, p.nest());
+    Parser inner = p.inside(*p.peek()->group());
+    if (inner.remaining() == 1) {
+      if (Result<Lit> lit = parse_lit(inner)) {
+        p.advance();
+        return lit;
+      }
+    }
+    return p.error_expected("literal");
+  }
   if (p.peek_literal()) {
     const Literal& literal = *p.next().literal();
     return Lit{lit_kind(literal), TokenTree(literal)};

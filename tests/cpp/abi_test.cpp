@@ -96,11 +96,41 @@ TEST(Abi, DeriveTakesEveryWellFormedBuffer) {
       Buffer().open(3).ident("u8").close().open(0).open(1).open(2).close().close().close(),
       Buffer().literal("b'x'").literal("1.5e3f32").literal("r#\"a\"#").literal("\"doc \\\"q\\\"\""),
       Buffer().ident("type", true).ident("self").ident("_"),
+      // Literals whose content the compiler refuses itself reach the derive
+      // all the same; `-1` is what `Literal::i32_unsuffixed(-1)` writes.
+      Buffer().literal("\"\\q\"").literal("'ab'").literal("0b102").literal("1.0e").literal("0x1.0"),
+      Buffer().literal("b\"\\u{e9}\"").literal("c\"\\0\"").literal("''").literal("b'\\q'"),
+      Buffer().literal("\"\\u{110000}\"").literal("\"a\"_").literal("-1").literal("\"a\\\n\r\nb\""),
   };
   for (const Buffer& buffer : cases) {
     Reply reply = derive(buffer);
     EXPECT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << reply.data;
   }
+}
+
+// A literal of the input that the output repeats goes back out as it came:
+// the compiler takes it back and judges it.
+TEST(Abi, RefusedLiteralsGoBackOut) {
+  Buffer buffer;
+  buffer.punct('#').open(2).ident("zorbel").open(0).ident("Debug").close().close();
+  buffer.ident("struct").ident("W").ident("where").open(2).ident("u8").punct(';');
+  buffer.literal("0b102").close().punct(':').ident("Sized").open(1).close();
+  Reply reply = derive(buffer);
+  ASSERT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << reply.data;
+  EXPECT_NE(reply.data.find("0b102"), std::string::npos);
+}
+
+// CRLF reads as LF once: after `\` + CR CR LF, CR LF is left, which read
+// again would be LF; neither side lets it through.
+TEST(Abi, CrLfInAContinuationReadsBack) {
+  Reply lexed = lex("\"a\\\n\r\r\nb\"");
+  ASSERT_EQ(lexed.status, ZORBEL_STATUS_TOKENS) << lexed.data;
+  EXPECT_EQ(lexed.data, Buffer().literal("\"a\\\n\nb\"").str());
+  Buffer buffer;
+  buffer.ident("struct").ident("W").ident("where").open(2).ident("u8").punct(';');
+  buffer.literal("\"a\\\n\r\nb\"").close().punct(':').ident("Sized").punct(';');
+  Reply derived = derive(buffer);
+  EXPECT_EQ(derived.status, ZORBEL_STATUS_TOKENS) << derived.data;
 }
 
 // The compiler can hand over nesting far deeper than any reader of the core
@@ -149,10 +179,10 @@ TEST(Abi, MalformedBuffersAreFaults) {
       {Buffer().punct('('), "as punctuation"},
       {Buffer().literal("\"open"), "which is no literal"},
       {Buffer().literal("1 2"), "which is no literal"},
-      {Buffer().literal("-1"), "which is no literal"},
       {Buffer().literal("x"), "which is no literal"},
       {Buffer().literal(" 1"), "which is no literal"},
-      {Buffer().literal("'\\q'"), "which is no literal"},
+      {Buffer().literal("'a"), "which is no literal"},
+      {Buffer().literal("r#\"a\""), "which is no literal"},
   };
   for (const Case& c : cases) {
     Reply reply = derive(c.buffer);

@@ -149,6 +149,9 @@ std::string read_first_field(const syntax::DeriveInput& input, syntax::TokenStre
 
 const char* const kPath = "expected zorbel attribute to be a string, but found a path";
 const char* const kBadBound = "could not parse bound";
+const char* const kNoExpr =
+    "could not parse string literal: unexpected end of input, expected expression";
+const char* const kNotStrBound = R"(expected zorbel bound attribute to be a string: `bound = "..."`)";
 
 TEST(AttrInput, OptionsAccumulateAndOverride) {
   const std::vector<Case> cases = {
@@ -345,7 +348,10 @@ TEST(AttrField, Options) {
                      a: u8 })",
        "Debug(ignore) Default(value=(value)) Hash(hash_with=hash_with)",
        {}},
-      {R"(struct S { #[zorbel(Default(value = ""))] a: u8 })", "Default(value=())", {}},
+      // A value stands where an expression goes: none at all is refused.
+      {R"(struct S { #[zorbel(Default(value = ""), Default(value = " /* c */ "))] a: u8 })",
+       "",
+       {formatted_at(kNoExpr, R"("")"), formatted_at(kNoExpr, R"(" /* c */ ")")}},
       {R"(struct S { #[zorbel(Debug(ignore = "true"), Debug(ignore = "false"))] a: u8 })", "", {}},
       // A value that does not parse clears the earlier one.
       {R"(struct S { #[zorbel(Hash(hash_with = "hash"))] #[zorbel(Hash(hash_with = "1 +"))] a: u8 })",
@@ -376,6 +382,132 @@ TEST(AttrField, Options) {
        {formatted_at(R"(expected zorbel Debug attribute to be a string: `Debug = "..."`)", "1")}},
   };
   for (const Case& c : cases) check(c, read_first_field);
+}
+
+// `stream` with each literal `"@N"` replaced by the N-th of `literals`: texts
+// that the compiler hands over although it refuses their content, which our
+// lexer refuses too.
+syntax::TokenStream substituted(const syntax::TokenStream& stream,
+                                const std::vector<std::string>& literals) {
+  syntax::TokenStream out;
+  for (const syntax::TokenTree& tree : stream) {
+    const syntax::Literal* literal = tree.literal();
+    if (const syntax::Group* group = tree.group()) {
+      out.emplace_back(syntax::Group{group->delimiter, substituted(group->stream, literals), group->span});
+    } else if (literal != nullptr && literal->text.rfind("\"@", 0) == 0) {
+      out.emplace_back(syntax::Literal{literals.at(std::stoul(literal->text.substr(2))), literal->span});
+    } else {
+      out.push_back(tree);
+    }
+  }
+  return out;
+}
+
+Definition with_literals(std::string_view text, const std::vector<std::string>& literals) {
+  Definition def(text);
+  def.tokens = substituted(def.tokens, literals);
+  def.input = syntax::parse_derive_input(def.tokens).value();
+  return def;
+}
+
+// Literals whose content the compiler refuses (it reports them itself):
+// where a string is wanted, the reader says what is wrong at the literal.
+TEST(AttrInput, LiteralsTheCompilerRefuses) {
+  struct Literals {
+    Case c;
+    std::vector<std::string> texts;
+  };
+  const std::string kEscape = "could not parse string literal: unknown character escape: `q`";
+  const std::vector<Literals> cases = {
+      {{R"(#[doc = "@0"] #[zorbel(Debug(bound = "@0"), Clone = "@0")] struct S;)",
+        "Clone Debug",
+        {formatted_at(kEscape, "\"\\q\"", 1), fixed_at(kBadBound, "\"\\q\"", 1),
+         formatted_at(kEscape, "\"\\q\"", 2)}},
+       {"\"\\q\""}},
+      {{R"(#[zorbel(Debug(transparent = "@0"))] struct S;)",
+        "Debug(transparent)",
+        {formatted_at("could not parse string literal: invalid unicode character escape",
+                      "\"\\u{110000}\"")}},
+       {"\"\\u{110000}\""}},
+      {{R"(#[zorbel(Debug(bound = "@0"))] struct S;)", "FAIL", {formatted_at(kNotStrBound, "'ab'")}},
+       {"'ab'"}},
+      {{R"(#[zorbel(Debug(bound = "@0"))] struct S;)",
+        "FAIL",
+        {formatted_at(kNotStrBound, "b\"\\u{e9}\"")}},
+       {"b\"\\u{e9}\""}},
+      {{R"(#[zorbel(Debug(bound = "@0"))] struct S;)", "FAIL", {formatted_at(kNotStrBound, "0b102")}},
+       {"0b102"}},
+  };
+  for (const Literals& l : cases) {
+    SCOPED_TRACE(l.c.source);
+    Definition def = with_literals(l.c.source, l.texts);
+    syntax::TokenStream errors;
+    EXPECT_EQ(read_type(*def.input, errors), l.c.options);
+    EXPECT_EQ(diagnostics(errors), expected(def, l.c.diagnostics));
+  }
+}
+
+TEST(AttrInput, SuffixedStringsAreNoStrings) {
+  const std::vector<Case> cases = {
+      {R"(#[zorbel(Debug(bound = "T: Clone"suf))] struct S;)",
+       "FAIL",
+       {formatted_at(kNotStrBound, R"("T: Clone"suf)")}},
+      {R"(#[zorbel(Debug = r"transparent"x)] struct S;)",
+       "FAIL",
+       {formatted_at(R"(expected zorbel Debug attribute to be a string: `Debug = "..."`)",
+                     R"(r"transparent"x)")}},
+  };
+  for (const Case& c : cases) check(c, read_type);
+}
+
+// The compiler takes `r#zorbel`, `r#repr` and `r#packed` for the plain names;
+// trait names and keys are compared as written.
+TEST(AttrInput, RawAttributeNames) {
+  const std::vector<Case> cases = {
+      {"#[r#zorbel(Debug)] #[r#repr(C, r#packed)] struct S;", "Debug packed", {}},
+      {"#[zorbel(r#Debug)] struct S;",
+       "",
+       {formatted_at("deriving `r#Debug` is not supported by zorbel", "r#Debug")}},
+      {R"(#[zorbel(Debug(r#bound = ""))] struct S;)",
+       "Debug",
+       {formatted_at("Unknown attribute `r#bound` for trait `Debug`", "r#bound")}},
+  };
+  for (const Case& c : cases) check(c, read_type);
+}
+
+// Token values nest no deeper than types and bounds may.
+TEST(AttrField, DeepValuesAreRefused) {
+  auto nested = [](std::size_t depth, const char* open, const char* inner, const char* close) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  const std::string kDeep = "could not parse string literal: nesting deeper than 128 levels";
+  struct DeepCase {
+    std::string value;
+    bool refused;
+  };
+  const DeepCase cases[] = {
+      {nested(100, "(", "1", ")"), false},
+      {nested(200, "(", "1", ")"), true},
+      {"<" + nested(100, "Vec<", "u8", ">") + ">::new()", false},
+      {"<" + nested(3000, "Vec<", "u8", ">") + ">::new()", true},
+      {nested(300, "[", "", "]"), true},
+  };
+  for (const DeepCase& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 20));
+    std::string source = "struct S { #[zorbel(Default(value = \"" + c.value + "\"))] a: u8 }";
+    Definition def(source);
+    ASSERT_TRUE(def.input);
+    syntax::TokenStream errors;
+    std::string got = read_first_field(*def.input, errors);
+    EXPECT_EQ(got.empty(), c.refused);
+    std::vector<Expect> expects;
+    if (c.refused) expects.push_back(formatted_at(kDeep, "\"" + c.value + "\""));
+    EXPECT_EQ(diagnostics(errors), expected(def, expects));
+  }
 }
 
 // What is read from a literal points at the literal.

@@ -44,6 +44,9 @@ TEST(Lexer, AcceptsAsTheCompilerSplits) {
       {"r###\"a\"####", "r###\"a\"### #"},
       {"\"a\\\n   b\" \"\\\n\u3000x\"", "\"a\\\n   b\" \"\\\n\u3000x\""},  // the second only warns
       {"\"a\r\nb\" a\r\nb", "\"a\nb\" a b"},  // CRLF reads as LF
+      // CRLF reads as LF once, so CR CR LF leaves CR LF in a continuation's
+      // blanks; the text drops it, or it would read back otherwise.
+      {"\"a\\\r\n\r\r\nb\" \"\\\n\r\r\r\n\"", "\"a\\\n\nb\" \"\\\n\n\""},
       {"'ab 'x\n", "'ab 'x"},
       // Comments, nested; doc comments as attributes, every punctuation alone.
       {"a/*b/*c*/d*/e // x\nf", "a e f"},

@@ -1,6 +1,6 @@
-// Literal helpers: kinds (with the lexer's own refusals as Invalid), string
-// values with escapes resolved, and string literals escaped as the
-// compiler's `Literal::string` writes them.
+// Literal helpers: kinds by shape (content the compiler refuses keeps its
+// kind), string values with escapes resolved, and string literals escaped as
+// the compiler's `Literal::string` writes them.
 #include <optional>
 #include <string>
 
@@ -27,10 +27,18 @@ TEST(Literal, Kinds) {
       {"1e5", LiteralKind::Float},         {"1f32", LiteralKind::Float},
       {"-1.5", LiteralKind::Float},        {"", LiteralKind::Invalid},
       {"a", LiteralKind::Invalid},         {"\"a", LiteralKind::Invalid},
-      {"\"\\q\"", LiteralKind::Invalid},   {"'ab'", LiteralKind::Invalid},
       {"1.0.0", LiteralKind::Invalid},     {"1 ", LiteralKind::Invalid},
-      {"0b2", LiteralKind::Invalid},       {"-\"a\"", LiteralKind::Invalid},
-      {"\"a\"_", LiteralKind::Invalid},    {"\"a\" \"b\"", LiteralKind::Invalid},
+      {"-\"a\"", LiteralKind::Invalid},    {"\"a\" \"b\"", LiteralKind::Invalid},
+      {"'a", LiteralKind::Invalid},        {"r#\"a\"", LiteralKind::Invalid},
+      {"'\\'", LiteralKind::Invalid},      {"b\"a", LiteralKind::Invalid},
+      // content that the compiler refuses with an error of its own
+      {"\"\\q\"", LiteralKind::Str},       {"\"\\u{110000}\"", LiteralKind::Str},
+      {"\"a\"_", LiteralKind::Str},        {"'ab'", LiteralKind::Char},
+      {"''", LiteralKind::Char},           {"b'\\q'", LiteralKind::Byte},
+      {"b\"\\u{e9}\"", LiteralKind::ByteStr}, {"c\"\\0\"", LiteralKind::CStr},
+      {"0b2", LiteralKind::Int},           {"0b102", LiteralKind::Int},
+      {"0x", LiteralKind::Int},            {"1.0e", LiteralKind::Float},
+      {"0x1.0", LiteralKind::Float},       {"\"a\\\n\r\nb\"", LiteralKind::Str},
   };
   for (const auto& [text, kind] : cases) EXPECT_EQ(literal_kind(lit(text)), kind) << text;
   EXPECT_TRUE(is_string_literal(lit("r\"a\"")));
@@ -58,6 +66,36 @@ TEST(Literal, StringValues) {
       {"\"a", std::nullopt},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(string_value(lit(text)), value) << text;
+}
+
+// A string whose content the compiler refuses has no value, and says why.
+TEST(Literal, UndecodableStringsGiveTheCompilersMessage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"\\q\"", "unknown character escape: `q`"},
+      {"\"\\u{110000}\"", "invalid unicode character escape"},
+      {"r\"a\rb\"", "bare CR not allowed in raw string"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_EQ(string_value(lit(text), &error), std::nullopt) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(Literal, CrsBeforeLfAreDropped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"a\\\n\r\nb\"", "\"a\\\n\nb\""},
+      {"\"a\\\n\r\r\n\r\nb\"", "\"a\\\n\n\nb\""},
+      {"\"a\\\n\r \r\"", "\"a\\\n\r \r\""},  // a CR before no LF stays
+      {"\"a\r\"", "\"a\r\""},
+      {"\r", "\r"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string value = text;
+    drop_crs_before_lf(value);
+    EXPECT_EQ(value, expected) << text;
+    EXPECT_EQ(string_value(lit(text)), string_value(lit(expected))) << text;
+  }
 }
 
 TEST(Literal, MadeStringsEscapeAsTheCompiler) {

@@ -125,6 +125,54 @@ TEST(Meta, LiteralKinds) {
   }
 }
 
+// `$( tokens )` in the text stands for an invisible group holding the
+// tokens, as a macro's fragment arrives.
+TokenStream with_fragments(const TokenStream& stream) {
+  TokenStream out;
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    const Group* group = stream[i].group();
+    bool fragment = stream[i].is_punct('$') && i + 1 < stream.size() && stream[i + 1].group() != nullptr;
+    if (fragment) group = stream[++i].group();
+    if (group == nullptr) {
+      out.push_back(stream[i]);
+      continue;
+    }
+    out.push_back(TokenTree(Group{fragment ? Delimiter::None : group->delimiter,
+                                  with_fragments(group->stream), group->span}));
+  }
+  return out;
+}
+
+// `$l:literal`, `$e:expr`, `$p:path` and `$m:meta` fragments read as what
+// they hold, also one inside another; a path's item may go on behind it.
+TEST(Meta, Fragments) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"#[zorbel(Debug(bound = $(\"T: X\")), Debug = $($(\"y\")))]",
+       "zorbel ( Debug ( bound = \"T: X\" ) , Debug = \"y\" )"},
+      {"#[zorbel($(Debug), $(a::Clone)(bound = \"\"), $(Hash) = \"x\", $(Ord(bound = $(\"z\"))))]",
+       "zorbel ( Debug , a :: Clone ( bound = \"\" ) , Hash = \"x\" , Ord ( bound = \"z\" ) )"},
+      {"#[zorbel($(\"lit\"), $(true), x = $(false))]", "zorbel ( \"lit\" , true , x = false )"},
+      {"#[repr($(C), $(packed))]", "repr ( C , packed )"},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    std::string source(text);
+    source += " struct S;";
+    Result<DeriveInput> input = parse_derive_input(with_fragments(test::numbered(source)));
+    ASSERT_TRUE(input.ok()) << input.error().message();
+    Result<Meta> meta = parse_meta(input->attrs.front());
+    ASSERT_TRUE(meta.ok()) << meta.error().message();
+    EXPECT_EQ(to_string(tokens_of(*meta)), expected);
+  }
+  Result<DeriveInput> input = parse_derive_input(
+      with_fragments(test::numbered("#[zorbel($(true), x = $(1 + 2))] struct S;")));
+  Result<Meta> meta = parse_meta(input->attrs.front());
+  ASSERT_FALSE(meta.ok());
+  EXPECT_EQ(meta.error().message(), "expected literal");
+  const auto& inner = input->attrs.front().tokens.front().group()->stream;
+  EXPECT_EQ(meta.error().span(), inner.back().span());
+}
+
 // A piece's span is its first token's: compiler spans do not join.
 TEST(Meta, SpansOfPieces) {
   Attribute attr = attribute("#[zorbel(a::Debug(x), \"lit\")]");
