@@ -182,21 +182,22 @@ TokenStream chain_of_chains(const OrderingTokens& tokens, std::vector<TokenStrea
 // The chain over every comparison, cut as said at `max_chain`: a chain of
 // chains evaluates the same comparisons in the same order and stops at the
 // same first one that is not equal, with its result.
-TokenStream bounded_chain(const OrderingTokens& tokens, const std::vector<Comparison>& comparisons) {
+TokenStream bounded_chain(const OrderingTokens& tokens,
+                          const std::vector<Comparison>& comparisons) {
   const Comparison* begin = comparisons.data();
   const std::size_t count = comparisons.size();
   if (count <= max_chain) return field_chain(tokens, begin, begin + count);
   std::vector<TokenStream> chains;
   chains.reserve((count + max_chain - 1) / max_chain);
   for (std::size_t start = 0; start < count; start += max_chain)
-    chains.push_back(field_chain(tokens, begin + start, begin + std::min(start + max_chain, count)));
+    chains.push_back(
+        field_chain(tokens, begin + start, begin + std::min(start + max_chain, count)));
   while (chains.size() > max_chain) {
     std::vector<TokenStream> outer;
     outer.reserve((chains.size() + max_chain - 1) / max_chain);
     for (std::size_t start = 0; start < chains.size(); start += max_chain) {
       std::size_t end = std::min(start + max_chain, chains.size());
-      outer.push_back(chain_of_chains(tokens,
-                                      chains.begin() + static_cast<std::ptrdiff_t>(start),
+      outer.push_back(chain_of_chains(tokens, chains.begin() + static_cast<std::ptrdiff_t>(start),
                                       chains.begin() + static_cast<std::ptrdiff_t>(end)));
     }
     chains = std::move(outer);
@@ -265,9 +266,8 @@ TokenStream compare_positions(const ast::Input& input, const Ordering& ordering,
           .with_field_filter([](const ast::Field&) { return false; })
           .build_arms(input, "__other",
                       [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
-                          const attr::Input&, std::vector<BindingInfo>) {
-                        return TokenStream{position(n)};
-                      });
+                          const attr::Input&,
+                          std::vector<BindingInfo>) { return TokenStream{position(n)}; });
 
   std::vector<matcher::PatternEntry> other_patterns =
       ordering_matcher(input, ordering).build_match_pattern(input, "__other");
