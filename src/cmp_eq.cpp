@@ -28,10 +28,30 @@ namespace {
 
 bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
 
+// What the impls write whatever the input, every token at the call site:
+// built once per process, at the first use, and kept.
+struct EqTokens {
+  syntax::Path partial_eq_path = partial_eq_trait_path();
+  syntax::Path eq_path = eq_trait_path();
+  TokenStream partial_eq = syntax::tokens_of(partial_eq_path);
+  TokenStream eq = syntax::tokens_of(eq_path);
+  TokenStream true_ = quote("true");
+  TokenStream self = quote("* self");
+  TokenStream other = quote("* other");
+  TokenStream discriminant_cmp =
+      quote("( $discriminant ( & * self ) == $discriminant ( & * other ) )",
+            {{"discriminant", syntax::tokens_of(paths::discriminant_path())}});
+};
+
+const EqTokens& eq_tokens() {
+  static const EqTokens tokens;
+  return tokens;
+}
+
 // `true && ...`, one term per field of the variant that both values are.
 TokenStream fields_equal(std::size_t /*position*/, CommonVariant /*left*/, CommonVariant /*right*/,
                          BindingPair bindings) {
-  TokenStream body = quote("true");
+  TokenStream body = eq_tokens().true_;
   auto& [left, right] = bindings;
   for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
     const attr::Field& options = left[i].field->attrs;
@@ -87,16 +107,8 @@ TokenStream packed_where_clause(const ast::Input& input, const syntax::Generics&
 }
 
 TokenStream derive_partial_eq(const ast::Input& input) {
-  TokenStream discriminant_cmp;
-  if (input.body.as_enum() != nullptr) {
-    TokenStream discriminant = syntax::tokens_of(paths::discriminant_path());
-    discriminant_cmp = quote("( $discriminant ( & * self ) == $discriminant ( & * other ) )",
-                             {{"discriminant", std::move(discriminant)}});
-  } else {
-    discriminant_cmp = quote("true");
-  }
-
-  syntax::Path trait_path = partial_eq_trait_path();
+  const EqTokens& tokens = eq_tokens();
+  const syntax::Path& trait_path = tokens.partial_eq_path;
   syntax::Generics generics =
       utils::build_impl_generics(input, trait_path, needs_partial_eq_bound,
                                  &attr::Field::partial_eq_bound, &attr::Input::partial_eq_bound);
@@ -104,11 +116,11 @@ TokenStream derive_partial_eq(const ast::Input& input) {
 
   TokenStream fields_cmp;
   if (input.is_trivial_enum()) {
-    fields_cmp = quote("true");
+    fields_cmp = tokens.true_;
   } else {
     fields_cmp = Matcher(BindingStyle::Ref, input.attrs.is_packed)
                      .with_field_filter(compared_for_partial_eq)
-                     .build_2_arms({quote("* self"), quote("* other")}, {input, "__self"},
+                     .build_2_arms({tokens.self, tokens.other}, {input, "__self"},
                                    {input, "__other"}, fields_equal);
   }
 
@@ -117,26 +129,27 @@ TokenStream derive_partial_eq(const ast::Input& input) {
       "impl $impl_generics $trait for $name $ty_generics $where_clause { "
       "fn eq ( & self , other : & Self ) -> bool { $discriminant_cmp && $fields_cmp } }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"trait", syntax::tokens_of(trait_path)},
+       {"trait", tokens.partial_eq},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
                                             compared_for_partial_eq)},
-       {"discriminant_cmp", std::move(discriminant_cmp)},
+       {"discriminant_cmp",
+        input.body.as_enum() != nullptr ? tokens.discriminant_cmp : tokens.true_},
        {"fields_cmp", std::move(fields_cmp)}});
 }
 
 TokenStream derive_eq(const ast::Input& input) {
-  syntax::Path trait_path = eq_trait_path();
+  const EqTokens& tokens = eq_tokens();
   syntax::Generics generics = utils::build_impl_generics(
-      input, trait_path, needs_eq_bound, &attr::Field::eq_bound, &attr::Input::eq_bound);
+      input, tokens.eq_path, needs_eq_bound, &attr::Field::eq_bound, &attr::Input::eq_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
 
   return quote(
       "# [ allow ( unused_qualifications ) ] "
       "impl $impl_generics $trait for $name $ty_generics $where_clause { }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"trait", syntax::tokens_of(trait_path)},
+       {"trait", tokens.eq},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),

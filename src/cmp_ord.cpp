@@ -71,35 +71,55 @@ constexpr Ordering ord{
     false,
 };
 
-// The method's result type and the result of two equal values, written once
-// per call with the paths of that call: `$option < $ordering >` and
-// `$option :: Some ( $ordering :: Equal )` for PartialOrd, `$ordering` and
-// `$ordering :: Equal` for Ord.
-class Results {
- public:
-  explicit Results(const Ordering& ordering) {
+// A path that `make` reads at the call site, the same at every call: read
+// once per process, at the first use, and kept.
+template <syntax::Path (*make)()>
+const syntax::Path& kept_path() {
+  static const syntax::Path path = make();
+  return path;
+}
+
+// What an ordering impl writes whatever the input, every token at the call
+// site: built once per process for each trait, at its first use. `equal` is
+// the result of two equal values and `result` the method's result type:
+// `$option :: Some ( $ordering :: Equal )` and `$option < $ordering >` for
+// PartialOrd, `$ordering :: Equal` and `$ordering` for Ord.
+struct OrderingTokens {
+  explicit OrderingTokens(const Ordering& ordering)
+      : trait_path(ordering.trait_path()),
+        trait(syntax::tokens_of(trait_path)),
+        method(quote(ordering.method)),
+        compare(quote("$trait :: $method", {{"trait", trait}, {"method", method}})) {
     TokenStream ordering_path_tokens = syntax::tokens_of(ordering_path());
     TokenStream option;
     if (ordering.returns_option) option = syntax::tokens_of(option_path());
-    auto result = [&](std::string_view variant) {
-      TokenStream bare = quote("$ordering :: $variant",
-                               {{"ordering", ordering_path_tokens}, {"variant", quote(variant)}});
-      if (option.empty()) return bare;
-      return quote("$option :: Some ( $bare )", {{"option", option}, {"bare", std::move(bare)}});
-    };
-    equal_ = result("Equal");
-    type_ = option.empty() ? ordering_path_tokens
-                           : quote("$option < $ordering >",
-                                   {{"option", option}, {"ordering", ordering_path_tokens}});
+    TokenStream bare = quote("$ordering :: Equal", {{"ordering", ordering_path_tokens}});
+    if (option.empty()) {
+      equal = std::move(bare);
+      result = std::move(ordering_path_tokens);
+    } else {
+      equal = quote("$option :: Some ( $bare )", {{"option", option}, {"bare", std::move(bare)}});
+      result = quote("$option < $ordering >",
+                     {{"option", option}, {"ordering", std::move(ordering_path_tokens)}});
+    }
   }
 
-  const TokenStream& type() const { return type_; }
-  const TokenStream& equal() const { return equal_; }
-
- private:
-  TokenStream type_;
-  TokenStream equal_;
+  syntax::Path trait_path;
+  TokenStream trait;    // `$trait_path`
+  TokenStream method;   // `partial_cmp` or `cmp`
+  TokenStream compare;  // `$trait :: $method`
+  TokenStream equal;
+  TokenStream result;
 };
+
+const OrderingTokens& ordering_tokens(const Ordering& ordering) {
+  if (&ordering == &partial_ord) {
+    static const OrderingTokens tokens(partial_ord);
+    return tokens;
+  }
+  static const OrderingTokens tokens(ord);
+  return tokens;
+}
 
 // How many comparisons nest in one match chain. A wider struct would nest
 // one match per field, and rustc overflows its stack at some hundreds of
@@ -108,63 +128,99 @@ class Results {
 // the width. Up to this width the form is the plain chain.
 constexpr std::size_t max_chain = 64;
 
-// `match $first { $equal => ... , __derive_ordering_other => __derive_ordering_other , }`
-// over `scrutinees`, built from the last one outwards, so the first is the
-// outermost match and `$equal` the innermost value: the first result that is
-// not `$equal` decides.
-TokenStream chain(const Results& results, std::vector<TokenStream>::iterator first,
-                  std::vector<TokenStream>::iterator last) {
-  const TokenStream& equal = results.equal();
-  TokenStream acc = equal;
+// One field that two values compare: `$cmp ( & $x , & $y )`, with `cmp` the
+// field's own function or `$trait :: $method`.
+struct Comparison {
+  const syntax::Path* compare_with;  // null for `$trait :: $method`
+  TokenStream* x;
+  TokenStream* y;
+};
+
+// `match $cmp ( & $x , & $y ) { $equal => ... , __derive_ordering_other =>
+// __derive_ordering_other , }` over the comparisons in [first, last), built
+// from the last one outwards, so the first is the outermost match and
+// `$equal` the innermost value: the first result that is not `$equal`
+// decides. Each level is written with its comparison in one template, and
+// the levels inside it are moved in, not copied.
+TokenStream field_chain(const OrderingTokens& tokens, const Comparison* first,
+                        const Comparison* last) {
+  TokenStream acc = tokens.equal;
+  TokenStream custom;
+  while (last != first) {
+    --last;
+    const TokenStream* cmp = &tokens.compare;
+    if (last->compare_with != nullptr) {
+      custom = syntax::tokens_of(*last->compare_with);
+      cmp = &custom;
+    }
+    acc = quote(
+        "match $cmp ( & $x , & $y ) { $equal => $acc , "
+        "__derive_ordering_other => __derive_ordering_other , }",
+        {{"cmp", *cmp},
+         {"x", std::move(*last->x)},
+         {"y", std::move(*last->y)},
+         {"equal", tokens.equal},
+         {"acc", std::move(acc)}});
+  }
+  return acc;
+}
+
+// The same chain with whole chains as its scrutinees.
+TokenStream chain_of_chains(const OrderingTokens& tokens, std::vector<TokenStream>::iterator first,
+                            std::vector<TokenStream>::iterator last) {
+  TokenStream acc = tokens.equal;
   while (last != first) {
     --last;
     acc = quote(
         "match $scrutinee { $equal => $acc , "
         "__derive_ordering_other => __derive_ordering_other , }",
-        {{"scrutinee", std::move(*last)}, {"equal", equal}, {"acc", std::move(acc)}});
+        {{"scrutinee", std::move(*last)}, {"equal", tokens.equal}, {"acc", std::move(acc)}});
   }
   return acc;
 }
 
-// The chain over every scrutinee, cut as said at `max_chain`: a chain of
+// The chain over every comparison, cut as said at `max_chain`: a chain of
 // chains evaluates the same comparisons in the same order and stops at the
 // same first one that is not equal, with its result.
-TokenStream bounded_chain(const Results& results, std::vector<TokenStream> scrutinees) {
-  while (scrutinees.size() > max_chain) {
-    std::vector<TokenStream> chains;
-    for (std::size_t start = 0; start < scrutinees.size(); start += max_chain) {
-      std::size_t end = std::min(start + max_chain, scrutinees.size());
-      chains.push_back(chain(results, scrutinees.begin() + static_cast<std::ptrdiff_t>(start),
-                             scrutinees.begin() + static_cast<std::ptrdiff_t>(end)));
+TokenStream bounded_chain(const OrderingTokens& tokens,
+                          const std::vector<Comparison>& comparisons) {
+  const Comparison* begin = comparisons.data();
+  const std::size_t count = comparisons.size();
+  if (count <= max_chain) return field_chain(tokens, begin, begin + count);
+  std::vector<TokenStream> chains;
+  chains.reserve((count + max_chain - 1) / max_chain);
+  for (std::size_t start = 0; start < count; start += max_chain)
+    chains.push_back(
+        field_chain(tokens, begin + start, begin + std::min(start + max_chain, count)));
+  while (chains.size() > max_chain) {
+    std::vector<TokenStream> outer;
+    outer.reserve((chains.size() + max_chain - 1) / max_chain);
+    for (std::size_t start = 0; start < chains.size(); start += max_chain) {
+      std::size_t end = std::min(start + max_chain, chains.size());
+      outer.push_back(chain_of_chains(tokens, chains.begin() + static_cast<std::ptrdiff_t>(start),
+                                      chains.begin() + static_cast<std::ptrdiff_t>(end)));
     }
-    scrutinees = std::move(chains);
+    chains = std::move(outer);
   }
-  return chain(results, scrutinees.begin(), scrutinees.end());
+  return chain_of_chains(tokens, chains.begin(), chains.end());
 }
 
 // Two values of the same variant (or of the struct), compared field by field
 // in declaration order, `$cmp ( & $x , & $y )` for each field the trait does
-// not ignore.
-TokenStream compare_fields(const Ordering& ordering, const Results& results,
-                           const std::vector<BindingInfo>& self_bindings,
-                           const std::vector<BindingInfo>& other_bindings) {
-  std::vector<TokenStream> comparisons;
+// not ignore. The bindings' expressions are moved into the result.
+TokenStream compare_fields(const Ordering& ordering, const OrderingTokens& tokens,
+                           std::vector<BindingInfo>& self_bindings,
+                           std::vector<BindingInfo>& other_bindings) {
+  std::vector<Comparison> comparisons;
   const std::size_t count = std::min(self_bindings.size(), other_bindings.size());
+  comparisons.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const attr::Field& options = self_bindings[i].field->attrs;
     if ((options.*ordering.ignore)()) continue;
-    TokenStream cmp;
-    if (const syntax::Path* compare_fn = (options.*ordering.compare_with)()) {
-      cmp = syntax::tokens_of(*compare_fn);
-    } else {
-      cmp = quote("$trait :: $method", {{"trait", syntax::tokens_of(ordering.trait_path())},
-                                        {"method", quote(ordering.method)}});
-    }
-    comparisons.push_back(quote(
-        "$cmp ( & $x , & $y )",
-        {{"cmp", std::move(cmp)}, {"x", self_bindings[i].expr}, {"y", other_bindings[i].expr}}));
+    comparisons.push_back(
+        {(options.*ordering.compare_with)(), &self_bindings[i].expr, &other_bindings[i].expr});
   }
-  return bounded_chain(results, std::move(comparisons));
+  return bounded_chain(tokens, comparisons);
 }
 
 Matcher ordering_matcher(const ast::Input& input, const Ordering& ordering) {
@@ -174,14 +230,15 @@ Matcher ordering_matcher(const ast::Input& input, const Ordering& ordering) {
 }
 
 // A struct, or an enum of at most one variant: `match * self { ... }`, each
-// arm holding `match * other { ... }` with an arm per variant.
+// arm holding `match * other { ... }` with an arm per variant. There being at
+// most one of each, an outer arm's bindings serve one inner arm only.
 TokenStream compare_each_pair(const ast::Input& input, const Ordering& ordering,
-                              const Results& results) {
+                              const OrderingTokens& tokens) {
   auto outer_arm = [&](syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
                        const attr::Input&, std::vector<BindingInfo> self_bindings) {
     auto inner_arm = [&](syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
                          const attr::Input&, std::vector<BindingInfo> other_bindings) {
-      return compare_fields(ordering, results, self_bindings, other_bindings);
+      return compare_fields(ordering, tokens, self_bindings, other_bindings);
     };
     TokenStream arms = ordering_matcher(input, ordering).build_arms(input, "__other", inner_arm);
     return quote("match * other { $arms }", {{"arms", std::move(arms)}});
@@ -200,7 +257,7 @@ TokenStream compare_each_pair(const ast::Input& input, const Ordering& ordering,
 //     _ => $trait :: $method ( & 0usize , & __other_position ) , } } ... }
 // An earlier variant is the lesser, as with an arm for every pair.
 TokenStream compare_positions(const ast::Input& input, const Ordering& ordering,
-                              const Results& results) {
+                              const OrderingTokens& tokens) {
   auto position = [](std::size_t n) {
     return syntax::Literal{std::to_string(n) + "usize", syntax::Span::call_site()};
   };
@@ -209,23 +266,21 @@ TokenStream compare_positions(const ast::Input& input, const Ordering& ordering,
           .with_field_filter([](const ast::Field&) { return false; })
           .build_arms(input, "__other",
                       [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
-                          const attr::Input&, std::vector<BindingInfo>) {
-                        return quote("$n", {{"n", position(n)}});
-                      });
+                          const attr::Input&,
+                          std::vector<BindingInfo>) { return TokenStream{position(n)}; });
 
   std::vector<matcher::PatternEntry> other_patterns =
       ordering_matcher(input, ordering).build_match_pattern(input, "__other");
-  TokenStream trait = syntax::tokens_of(ordering.trait_path());
+  // Each variant's pattern of `*other` serves its own arm only, and is moved there.
   auto outer_arm = [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
                        const attr::Input&, std::vector<BindingInfo> self_bindings) {
-    const matcher::Pattern& same = other_patterns[n].pattern;
+    matcher::Pattern& same = other_patterns[n].pattern;
     return quote(
         "match * other { $pattern => { $fields } "
-        "_ => $trait :: $method ( & $n , & __other_position ) , }",
-        {{"pattern", same.tokens},
-         {"fields", compare_fields(ordering, results, self_bindings, same.bindings)},
-         {"trait", trait},
-         {"method", quote(ordering.method)},
+        "_ => $cmp ( & $n , & __other_position ) , }",
+        {{"pattern", std::move(same.tokens)},
+         {"fields", compare_fields(ordering, tokens, self_bindings, same.bindings)},
+         {"cmp", tokens.compare},
          {"n", position(n)}});
   };
   TokenStream arms = ordering_matcher(input, ordering).build_arms(input, "__self", outer_arm);
@@ -235,11 +290,11 @@ TokenStream compare_positions(const ast::Input& input, const Ordering& ordering,
 
 // An earlier variant is the lesser, the same variant compares its fields.
 TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
-                           const Results& results) {
+                           const OrderingTokens& tokens) {
   const auto* variants = input.body.as_enum();
   if (variants != nullptr && variants->variants.size() >= 2)
-    return compare_positions(input, ordering, results);
-  return compare_each_pair(input, ordering, results);
+    return compare_positions(input, ordering, tokens);
+  return compare_each_pair(input, ordering, tokens);
 }
 
 bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
@@ -252,9 +307,9 @@ bool compared_for_partial_ord(const ast::Field& field) { return !field.attrs.ign
 // parameters the supertrait's predicate, and on a packed type its `Copy`
 // predicate. Where no field is ignored that way, nothing changes.
 struct Supertraits {
-  syntax::Path partial_eq_path = partial_eq_trait_path();
-  syntax::Path eq_path = eq_trait_path();
-  syntax::Path partial_ord_path = partial_ord_trait_path();
+  const syntax::Path& partial_eq_path = kept_path<partial_eq_trait_path>();
+  const syntax::Path& eq_path = kept_path<eq_trait_path>();
+  const syntax::Path& partial_ord_path = kept_path<partial_ord_trait_path>();
   bool infers_partial_eq = false;  // derived here, without a type-level bound
   bool infers_eq = false;
   bool infers_partial_ord = false;
@@ -328,27 +383,26 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
     syntax::extend(errors,
                    syntax::Error(input.span, std::string(ordering.message)).to_compile_error());
 
-  Results results(ordering);
-  TokenStream body = compare_values(input, ordering, results);
+  const OrderingTokens& tokens = ordering_tokens(ordering);
+  TokenStream body = compare_values(input, ordering, tokens);
 
-  syntax::Path trait_path = ordering.trait_path();
   Supertraits supertraits(input.attrs);
-  syntax::Generics generics = ordering_generics(input, ordering, trait_path, supertraits);
+  syntax::Generics generics = ordering_generics(input, ordering, tokens.trait_path, supertraits);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   return quote(
       "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] "
       "impl $impl_generics $trait for $name $ty_generics $where_clause { "
       "fn $method ( & self , other : & Self ) -> $result { $body } }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"trait", syntax::tokens_of(trait_path)},
+       {"trait", tokens.trait},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
                                             [&](const ast::Field& field) {
                                               return supertraits.copied(ordering, field);
                                             })},
-       {"method", quote(ordering.method)},
-       {"result", results.type()},
+       {"method", tokens.method},
+       {"result", tokens.result},
        {"body", std::move(body)}});
 }
 
