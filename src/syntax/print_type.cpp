@@ -45,7 +45,7 @@ void to_tokens(const ParenthesizedGenericArguments& arguments, TokenStream& out)
 }
 
 void to_tokens(const GenericArgument& argument, TokenStream& out) {
-  std::visit([&](const auto& arg) { to_tokens(arg, out); }, argument);
+  ZORBEL_PRINT_ALTERNATIVE(argument, out, ZORBEL_GENERIC_ARGUMENT, GenericArgument);
 }
 
 void to_tokens(const AssocType& binding, TokenStream& out) {
@@ -115,7 +115,7 @@ void to_tokens(const Macro& mac, TokenStream& out) {
 void to_tokens(const Expr& expr, TokenStream& out) { extend(out, expr.tokens); }
 
 void to_tokens(const Type& ty, TokenStream& out) {
-  std::visit([&](const auto& t) { to_tokens(t, out); }, ty);
+  ZORBEL_PRINT_ALTERNATIVE(ty, out, ZORBEL_TYPE, Type);
 }
 
 void to_tokens(const TypeReference& ty, TokenStream& out) {
@@ -205,7 +205,7 @@ void to_tokens(const TypeInfer& ty, TokenStream& out) { push(ty.underscore, out)
 void to_tokens(const TypeMacro& ty, TokenStream& out) { to_tokens(ty.mac, out); }
 
 void to_tokens(const TypeParamBound& bound, TokenStream& out) {
-  std::visit([&](const auto& b) { to_tokens(b, out); }, bound);
+  ZORBEL_PRINT_ALTERNATIVE(bound, out, ZORBEL_TYPE_PARAM_BOUND, TypeParamBound);
 }
 
 void to_tokens(const TraitBound& bound, TokenStream& out) {
@@ -218,10 +218,10 @@ void to_tokens(const TraitBound& bound, TokenStream& out) {
 }
 
 void to_tokens(const CapturedParam& param, TokenStream& out) {
-  if (const auto* lifetime = std::get_if<Lifetime>(&param)) {
+  if (const auto* lifetime = param.as<Lifetime>()) {
     to_tokens(*lifetime, out);
   } else {
-    push(std::get<Ident>(param), out);
+    push(*param.as<Ident>(), out);
   }
 }
 

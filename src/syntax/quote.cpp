@@ -7,7 +7,8 @@
 
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
-#include "syntax/overload.h"
+#include <new>
+#include <utility>
 
 namespace zorbel::syntax {
 
@@ -79,13 +80,13 @@ class Expander {
         // The template's `&$x` lexes `&` joint to `$`; it stands alone
         // before whatever the placeholder writes.
         if (!out.empty()) {
-          if (auto* p = std::get_if<Punct>(&out.back()); p != nullptr && i > 0 && tokens[i - 1].punct())
+          if (Punct* p = out.back().punct(); p != nullptr && i > 0 && tokens[i - 1].punct())
             p->spacing = Spacing::Alone;
         }
         std::size_t k = placeholder(tokens, i);
         arg(k).value.write(out, span_, --uses_[k] == 0);
         ++i;
-      } else if (auto* g = std::get_if<Group>(&tree)) {
+      } else if (Group* g = tree.group()) {
         TokenStream inner;
         expand(std::move(g->stream), inner);
         out.emplace_back(Group{g->delimiter, std::move(inner), g->span});
@@ -104,35 +105,71 @@ class Expander {
 
 }  // namespace
 
+QuoteValue::QuoteValue(Ident ident) : kind_(Kind::Tree) { new (&tree_) TokenTree(std::move(ident)); }
+QuoteValue::QuoteValue(Punct punct) : kind_(Kind::Tree) { new (&tree_) TokenTree(punct); }
+QuoteValue::QuoteValue(Literal literal) : kind_(Kind::Tree) {
+  new (&tree_) TokenTree(std::move(literal));
+}
+QuoteValue::QuoteValue(Group group) : kind_(Kind::Tree) { new (&tree_) TokenTree(std::move(group)); }
+
+QuoteValue::QuoteValue(const QuoteValue& other) : kind_(other.kind_), ref_(other.ref_) {
+  if (kind_ == Kind::Tree) new (&tree_) TokenTree(other.tree_);
+}
+
+QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept {
+  if (this != &other) {
+    if (kind_ == Kind::Tree) tree_.~TokenTree();
+    kind_ = other.kind_;
+    ref_ = other.ref_;
+    if (kind_ == Kind::Tree) new (&tree_) TokenTree(std::move(other.tree_));
+  }
+  return *this;
+}
+
+QuoteValue::~QuoteValue() {
+  if (kind_ == Kind::Tree) tree_.~TokenTree();
+}
+
 void QuoteValue::write(TokenStream& out, Span span, bool last_use) const {
-  std::visit(Overload{
-                 [](std::monostate) {},
-                 [&](const TokenStream* s) { extend(out, *s); },
-                 [&](TokenStream* s) {
-                   if (last_use) {
-                     extend(out, std::move(*s));
-                   } else {
-                     extend(out, *s);
-                   }
-                 },
-                 [&](const TokenTree* t) { out.push_back(*t); },
-                 [&](const TokenTree& t) { out.push_back(t); },
-                 [&](const Repeat* r) {
-                   TokenStream separator;
-                   if (!r->separator().empty()) separator = lex_template(r->separator(), span);
-                   std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
-                   const std::vector<TokenStream>& items = r->items();
-                   for (std::size_t i = 0; i < items.size(); ++i) {
-                     if (i > 0) extend(out, separator);
-                     if (movable != nullptr) {
-                       extend(out, std::move((*movable)[i]));
-                     } else {
-                       extend(out, items[i]);
-                     }
-                   }
-                 },
-             },
-             value_);
+  switch (kind_) {
+    case Kind::None:
+      break;
+    case Kind::Stream:
+      extend(out, *static_cast<const TokenStream*>(ref_));
+      break;
+    case Kind::MovableStream: {
+      // Made from an rvalue stream: moving from it is the caller's intent.
+      auto* stream = const_cast<TokenStream*>(static_cast<const TokenStream*>(ref_));
+      if (last_use) {
+        extend(out, std::move(*stream));
+      } else {
+        extend(out, *stream);
+      }
+      break;
+    }
+    case Kind::TreeRef:
+      out.push_back(*static_cast<const TokenTree*>(ref_));
+      break;
+    case Kind::Tree:
+      out.push_back(tree_);
+      break;
+    case Kind::Repeat: {
+      const auto* r = static_cast<const Repeat*>(ref_);
+      TokenStream separator;
+      if (!r->separator().empty()) separator = lex_template(r->separator(), span);
+      std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
+      const std::vector<TokenStream>& items = r->items();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) extend(out, separator);
+        if (movable != nullptr) {
+          extend(out, std::move((*movable)[i]));
+        } else {
+          extend(out, items[i]);
+        }
+      }
+      break;
+    }
+  }
 }
 
 TokenStream quote(std::string_view tmpl, QuoteArgs args) {

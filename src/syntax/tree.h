@@ -8,14 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "syntax/fault.h"
+#include "syntax/sum.h"
 #include "syntax/tokens.h"
 
 namespace zorbel::syntax {
@@ -24,29 +22,42 @@ namespace zorbel::syntax {
 // Building blocks
 
 // An owning pointer with value semantics: copying a Box copies what it holds.
-// Recursive nodes (a reference's referent, a qualified self type) use it.
+// Recursive nodes (a reference's referent, a qualified self type) use it. A
+// moved-from Box holds nothing and may only be assigned or dropped.
 template <class T>
 class Box {
  public:
-  Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit on purpose
-  Box(const Box& other) : ptr_(std::make_unique<T>(*other.ptr_)) {}
-  Box(Box&&) noexcept = default;
+  Box(T value) : ptr_(new T(std::move(value))) {}  // NOLINT: implicit on purpose
+  Box(const Box& other) : ptr_(other.ptr_ ? new T(*other.ptr_) : nullptr) {}
+  Box(Box&& other) noexcept : ptr_(other.ptr_) { other.ptr_ = nullptr; }
   Box& operator=(const Box& other) {
-    if (this != &other) ptr_ = std::make_unique<T>(*other.ptr_);
+    if (this != &other) {
+      T* copy = other.ptr_ ? new T(*other.ptr_) : nullptr;
+      delete ptr_;
+      ptr_ = copy;
+    }
     return *this;
   }
-  Box& operator=(Box&&) noexcept = default;
-  ~Box() = default;
+  Box& operator=(Box&& other) noexcept {
+    if (this != &other) {
+      T* taken = other.ptr_;
+      other.ptr_ = nullptr;
+      delete ptr_;  // after the take: `other` may live inside *ptr_
+      ptr_ = taken;
+    }
+    return *this;
+  }
+  ~Box() { delete ptr_; }
 
   T& operator*() { return *ptr_; }
   const T& operator*() const { return *ptr_; }
-  T* operator->() { return ptr_.get(); }
-  const T* operator->() const { return ptr_.get(); }
+  T* operator->() { return ptr_; }
+  const T* operator->() const { return ptr_; }
   T& get() { return *ptr_; }
   const T& get() const { return *ptr_; }
 
  private:
-  std::unique_ptr<T> ptr_;
+  T* ptr_;
 };
 
 // Multi-character punctuation, one Punct per character as the tokens hold it.
@@ -75,7 +86,7 @@ template <class PairIt, class V>
 class PunctuatedValueIterator {
  public:
   using iterator_category = std::forward_iterator_tag;
-  using value_type = std::remove_const_t<V>;
+  using value_type = V;
   using difference_type = std::ptrdiff_t;
   using pointer = V*;
   using reference = V&;
@@ -233,23 +244,23 @@ struct ParenthesizedGenericArguments {
   std::optional<ReturnType> output;
 };
 
-// A segment's arguments: none, `<...>` or `(...) -> ...`.
-struct PathArguments
-    : std::variant<std::monostate, AngleBracketedGenericArguments, ParenthesizedGenericArguments> {
-  using variant::variant;
-  PathArguments();
-  PathArguments(const PathArguments&);
-  PathArguments(PathArguments&&) noexcept;
-  PathArguments& operator=(const PathArguments&);
-  PathArguments& operator=(PathArguments&&) noexcept;
-  ~PathArguments();
+// No arguments after a segment.
+struct NoPathArguments {};
 
-  bool is_none() const { return std::holds_alternative<std::monostate>(*this); }
+// A segment's arguments: none, `<...>` or `(...) -> ...`.
+#define ZORBEL_PATH_ARGUMENTS(X, S)  \
+  X(S, None, NoPathArguments)        \
+  X(S, AngleBracketed, AngleBracketedGenericArguments) \
+  X(S, Parenthesized, ParenthesizedGenericArguments)
+struct PathArguments {
+  ZORBEL_SUM_MEMBERS(PathArguments, ZORBEL_PATH_ARGUMENTS)
+
+  bool is_none() const { return kind_ == Kind::None; }
   const AngleBracketedGenericArguments* angle_bracketed() const {
-    return std::get_if<AngleBracketedGenericArguments>(this);
+    return as<AngleBracketedGenericArguments>();
   }
   const ParenthesizedGenericArguments* parenthesized() const {
-    return std::get_if<ParenthesizedGenericArguments>(this);
+    return as<ParenthesizedGenericArguments>();
   }
 };
 
@@ -451,26 +462,23 @@ struct TypeMacro {
   Macro mac;
 };
 
-struct Type : std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple,
-                           TypeParen, TypeGroup, TypeBareFn, TypeTraitObject, TypeImplTrait,
-                           TypeNever, TypeInfer, TypeMacro> {
-  using variant::variant;
-  // Defined out of line: see tree.cpp.
-  Type();
-  Type(const Type&);
-  Type(Type&&) noexcept;
-  Type& operator=(const Type&);
-  Type& operator=(Type&&) noexcept;
-  ~Type();
-
-  template <class K>
-  const K* as() const {
-    return std::get_if<K>(this);
-  }
-  template <class K>
-  K* as() {
-    return std::get_if<K>(this);
-  }
+#define ZORBEL_TYPE(X, S)              \
+  X(S, Path, TypePath)                 \
+  X(S, Reference, TypeReference)       \
+  X(S, Ptr, TypePtr)                   \
+  X(S, Slice, TypeSlice)               \
+  X(S, Array, TypeArray)               \
+  X(S, Tuple, TypeTuple)               \
+  X(S, Paren, TypeParen)               \
+  X(S, Group, TypeGroup)               \
+  X(S, BareFn, TypeBareFn)             \
+  X(S, TraitObject, TypeTraitObject)   \
+  X(S, ImplTrait, TypeImplTrait)       \
+  X(S, Never, TypeNever)               \
+  X(S, Infer, TypeInfer)               \
+  X(S, Macro, TypeMacro)
+struct Type {
+  ZORBEL_SUM_MEMBERS(Type, ZORBEL_TYPE)
 };
 
 // ---------------------------------------------------------------------------
@@ -485,8 +493,11 @@ struct TraitBound {
 };
 
 // One parameter named in `use<'a, T>`.
-struct CapturedParam : std::variant<Lifetime, Ident> {
-  using variant::variant;
+#define ZORBEL_CAPTURED_PARAM(X, S) \
+  X(S, Lifetime, Lifetime)            \
+  X(S, Ident, Ident)
+struct CapturedParam {
+  ZORBEL_SUM_MEMBERS(CapturedParam, ZORBEL_CAPTURED_PARAM)
 };
 
 // `use<'a, T>`: the parameters an `impl Trait` captures.
@@ -497,14 +508,12 @@ struct PreciseCapture {
   Punct gt{'>', Spacing::Alone, Span::call_site()};
 };
 
-struct TypeParamBound : std::variant<TraitBound, Lifetime, PreciseCapture> {
-  using variant::variant;
-  TypeParamBound();
-  TypeParamBound(const TypeParamBound&);
-  TypeParamBound(TypeParamBound&&) noexcept;
-  TypeParamBound& operator=(const TypeParamBound&);
-  TypeParamBound& operator=(TypeParamBound&&) noexcept;
-  ~TypeParamBound();
+#define ZORBEL_TYPE_PARAM_BOUND(X, S) \
+  X(S, Trait, TraitBound)               \
+  X(S, Lifetime, Lifetime)              \
+  X(S, PreciseCapture, PreciseCapture)
+struct TypeParamBound {
+  ZORBEL_SUM_MEMBERS(TypeParamBound, ZORBEL_TYPE_PARAM_BOUND)
 };
 
 // `Item = T`, `Item<'a> = T` (a generic associated type).
@@ -534,14 +543,15 @@ struct Constraint {
 // One argument in `<...>`: a lifetime, a type, a const expression (`3`,
 // `-1`, `{ N + 1 }`, `true`), a binding or a constraint. A bare identifier is
 // read as a type, as the compiler's parser does.
-struct GenericArgument : std::variant<Lifetime, Type, Expr, AssocType, AssocConst, Constraint> {
-  using variant::variant;
-  GenericArgument();
-  GenericArgument(const GenericArgument&);
-  GenericArgument(GenericArgument&&) noexcept;
-  GenericArgument& operator=(const GenericArgument&);
-  GenericArgument& operator=(GenericArgument&&) noexcept;
-  ~GenericArgument();
+#define ZORBEL_GENERIC_ARGUMENT(X, S) \
+  X(S, Lifetime, Lifetime)              \
+  X(S, Type, Type)                      \
+  X(S, Const, Expr)                     \
+  X(S, AssocType, AssocType)            \
+  X(S, AssocConst, AssocConst)          \
+  X(S, Constraint, Constraint)
+struct GenericArgument {
+  ZORBEL_SUM_MEMBERS(GenericArgument, ZORBEL_GENERIC_ARGUMENT)
 };
 
 // ---------------------------------------------------------------------------
@@ -568,14 +578,12 @@ struct ConstParam {
   std::optional<Expr> default_;
 };
 
-struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
-  using variant::variant;
-  GenericParam();
-  GenericParam(const GenericParam&);
-  GenericParam(GenericParam&&) noexcept;
-  GenericParam& operator=(const GenericParam&);
-  GenericParam& operator=(GenericParam&&) noexcept;
-  ~GenericParam();
+#define ZORBEL_GENERIC_PARAM(X, S) \
+  X(S, Lifetime, LifetimeParam)      \
+  X(S, Type, TypeParam)              \
+  X(S, Const, ConstParam)
+struct GenericParam {
+  ZORBEL_SUM_MEMBERS(GenericParam, ZORBEL_GENERIC_PARAM)
 };
 
 // `'a: 'b + 'c`
@@ -593,14 +601,11 @@ struct PredicateType {
   Punctuated<TypeParamBound, '+'> bounds;
 };
 
-struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
-  using variant::variant;
-  WherePredicate();
-  WherePredicate(const WherePredicate&);
-  WherePredicate(WherePredicate&&) noexcept;
-  WherePredicate& operator=(const WherePredicate&);
-  WherePredicate& operator=(WherePredicate&&) noexcept;
-  ~WherePredicate();
+#define ZORBEL_WHERE_PREDICATE(X, S) \
+  X(S, Lifetime, PredicateLifetime)    \
+  X(S, Type, PredicateType)
+struct WherePredicate {
+  ZORBEL_SUM_MEMBERS(WherePredicate, ZORBEL_WHERE_PREDICATE)
 };
 
 // `where A: B, 'a: 'b,` (the trailing comma kept). Printed on its own it
@@ -666,12 +671,16 @@ struct FieldsUnnamed {
 // No field list at all.
 struct FieldsUnit {};
 
-struct Fields : std::variant<FieldsNamed, FieldsUnnamed, FieldsUnit> {
-  using variant::variant;
+#define ZORBEL_FIELDS(X, S)    \
+  X(S, Named, FieldsNamed)     \
+  X(S, Unnamed, FieldsUnnamed) \
+  X(S, Unit, FieldsUnit)
+struct Fields {
+  ZORBEL_SUM_MEMBERS(Fields, ZORBEL_FIELDS)
 
-  const FieldsNamed* named() const { return std::get_if<FieldsNamed>(this); }
-  const FieldsUnnamed* unnamed() const { return std::get_if<FieldsUnnamed>(this); }
-  bool is_unit() const { return std::holds_alternative<FieldsUnit>(*this); }
+  const FieldsNamed* named() const { return as<FieldsNamed>(); }
+  const FieldsUnnamed* unnamed() const { return as<FieldsUnnamed>(); }
+  bool is_unit() const { return kind_ == Kind::Unit; }
   // The field list, empty for a unit.
   const Punctuated<Field>* list() const {
     if (auto* n = named()) return &n->named;
@@ -712,8 +721,12 @@ struct DataUnion {
   FieldsNamed fields;
 };
 
-struct Data : std::variant<DataStruct, DataEnum, DataUnion> {
-  using variant::variant;
+#define ZORBEL_DATA(X, S)  \
+  X(S, Struct, DataStruct) \
+  X(S, Enum, DataEnum)     \
+  X(S, Union, DataUnion)
+struct Data {
+  ZORBEL_SUM_MEMBERS(Data, ZORBEL_DATA)
 };
 
 // One type definition, as a derive receives it. The where clause lives in
@@ -746,28 +759,26 @@ struct MetaNameValue {
   Lit lit;
 };
 
-struct Meta : std::variant<Path, MetaList, MetaNameValue> {
-  using variant::variant;
+#define ZORBEL_META(X, S)     \
+  X(S, Path, Path)            \
+  X(S, List, MetaList)        \
+  X(S, NameValue, MetaNameValue)
+struct Meta {
+  ZORBEL_SUM_MEMBERS(Meta, ZORBEL_META)
 
-  const Path& path() const {
-    return std::visit(
-        [](const auto& m) -> const Path& {
-          if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) {
-            return m;
-          } else {
-            return m.path;
-          }
-        },
-        static_cast<const variant&>(*this));
-  }
+  // The path that starts the item, whatever its kind.
+  const Path& path() const;
 };
 
 // An item of a meta list: a meta item or a literal.
-struct NestedMeta : std::variant<Meta, Lit> {
-  using variant::variant;
+#define ZORBEL_NESTED_META(X, S) \
+  X(S, Meta, Meta)               \
+  X(S, Lit, Lit)
+struct NestedMeta {
+  ZORBEL_SUM_MEMBERS(NestedMeta, ZORBEL_NESTED_META)
 
-  const Meta* meta() const { return std::get_if<Meta>(this); }
-  const Lit* lit() const { return std::get_if<Lit>(this); }
+  const Meta* meta() const { return as<Meta>(); }
+  const Lit* lit() const { return as<Lit>(); }
 };
 
 }  // namespace zorbel::syntax
