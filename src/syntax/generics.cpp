@@ -72,7 +72,7 @@ void ty_arg(const GenericParam& param, TokenStream& out) {
 // it in the source (`<T,>`, `where T: X,;`), which no longer holds.
 template <class T>
 void push_after_trailing_comma(Punctuated<T>& list, T value) {
-  if (list.trailing_punct()) list.pairs().back().punct->spacing = Spacing::Alone;
+  if (list.trailing_punct()) list.punct(list.size() - 1)->spacing = Spacing::Alone;
   list.push(std::move(value));
 }
 
@@ -92,9 +92,9 @@ void push_generic_param(Generics& generics, GenericParam param) {
 }
 
 void replace_last_lifetime(Generics& generics, Lifetime lifetime) {
-  auto& pairs = generics.params.pairs();
-  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    if (auto* param = it->value.as<LifetimeParam>()) {
+  auto& params = generics.params;
+  for (std::size_t i = params.size(); i-- > 0;) {
+    if (auto* param = params[i].as<LifetimeParam>()) {
       param->lifetime = std::move(lifetime);
       return;
     }

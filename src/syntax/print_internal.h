@@ -24,6 +24,11 @@ void push(const std::optional<T>& token, TokenStream& out) {
   if (token) push(*token, out);
 }
 
+template <class T>
+void push(const T* token, TokenStream& out) {
+  if (token) push(*token, out);
+}
+
 // `inner` inside a group with the delimiter and span of `delim`.
 inline void push_group(const Delim& delim, TokenStream inner, TokenStream& out) {
   out.emplace_back(Group{delim.delimiter, std::move(inner), delim.span});

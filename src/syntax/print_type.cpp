@@ -82,8 +82,8 @@ void to_tokens(const TypePath& path, TokenStream& out) {
     return;
   }
   const QSelf& qself = *path.qself;
-  const auto& pairs = path.path.segments.pairs();
-  std::size_t position = std::min(qself.position, pairs.size());
+  const auto& segments = path.path.segments;
+  std::size_t position = std::min(qself.position, segments.size());
   push(qself.lt, out);
   to_tokens(qself.ty, out);
   if (qself.as_token) {
@@ -91,18 +91,19 @@ void to_tokens(const TypePath& path, TokenStream& out) {
     push(path.path.leading_colon, out);
   }
   for (std::size_t i = 0; i < position; ++i) {
-    to_tokens(pairs[i].value, out);
-    if (i + 1 < position) push(pairs[i].punct, out);
+    to_tokens(segments[i], out);
+    if (i + 1 < position) push(segments.punct(i), out);
   }
   push(qself.gt, out);
   if (position == 0) {
     if (!qself.as_token) push(path.path.leading_colon, out);
-  } else if (position < pairs.size()) {
-    push(pairs[position - 1].punct.value_or(SeparatorOf<':'>::make()), out);
+  } else if (position < segments.size()) {
+    const PathSep* sep = segments.punct(position - 1);
+    push(sep ? *sep : SeparatorOf<':'>::make(), out);
   }
-  for (std::size_t i = position; i < pairs.size(); ++i) {
-    to_tokens(pairs[i].value, out);
-    push(pairs[i].punct, out);
+  for (std::size_t i = position; i < segments.size(); ++i) {
+    to_tokens(segments[i], out);
+    push(segments.punct(i), out);
   }
 }
 

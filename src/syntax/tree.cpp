@@ -3,6 +3,9 @@
 // node.
 #include "syntax/tree.h"
 
+#include <string>
+
+#include "syntax/fault.h"
 #include "syntax/sum_impl.h"
 
 namespace zorbel::syntax {
@@ -18,6 +21,8 @@ ZORBEL_SUM_DEFINE(Fields, ZORBEL_FIELDS, Named)
 ZORBEL_SUM_DEFINE(Data, ZORBEL_DATA, Struct)
 ZORBEL_SUM_DEFINE(Meta, ZORBEL_META, Path)
 ZORBEL_SUM_DEFINE(NestedMeta, ZORBEL_NESTED_META, Meta)
+
+void fault_punctuated(const char* what) { fault(std::string("Punctuated::") + what); }
 
 const Path& Meta::path() const {
   if (const auto* list = as<MetaList>()) return list->path;

@@ -7,12 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "syntax/fault.h"
 #include "syntax/sum.h"
 #include "syntax/tokens.h"
 
@@ -81,97 +79,70 @@ struct SeparatorOf<':'> {
   }
 };
 
-// Iterates the values of a punctuated list, leaving the separators aside.
-template <class PairIt, class V>
-class PunctuatedValueIterator {
- public:
-  using iterator_category = std::forward_iterator_tag;
-  using value_type = V;
-  using difference_type = std::ptrdiff_t;
-  using pointer = V*;
-  using reference = V&;
-
-  PunctuatedValueIterator() = default;
-  explicit PunctuatedValueIterator(PairIt it) : it_(it) {}
-
-  V& operator*() const { return it_->value; }
-  V* operator->() const { return &it_->value; }
-  PunctuatedValueIterator& operator++() {
-    ++it_;
-    return *this;
-  }
-  PunctuatedValueIterator operator++(int) {
-    PunctuatedValueIterator old = *this;
-    ++it_;
-    return old;
-  }
-  friend bool operator==(const PunctuatedValueIterator& a, const PunctuatedValueIterator& b) {
-    return a.it_ == b.it_;
-  }
-
- private:
-  PairIt it_{};
-};
+// A broken invariant of a punctuated list (defined in tree.cpp).
+[[noreturn]] void fault_punctuated(const char* what);
 
 // An ordered list of values, each followed by an optional separator, as
-// written: `a, b,` keeps its trailing comma. Iteration yields the values;
-// pairs() gives the separators too.
+// written: `a, b,` keeps its trailing comma. Every value but the last has a
+// separator; iteration yields the values, punct(i) the separator after the
+// i-th.
 template <class T, char Sep = ','>
 class Punctuated {
  public:
   using Separator = typename SeparatorOf<Sep>::Type;
-  struct Pair {
-    T value;
-    std::optional<Separator> punct;
-  };
-  using iterator = PunctuatedValueIterator<typename std::vector<Pair>::iterator, T>;
-  using const_iterator =
-      PunctuatedValueIterator<typename std::vector<Pair>::const_iterator, const T>;
 
-  bool empty() const { return pairs_.empty(); }
-  std::size_t size() const { return pairs_.size(); }
-  T& operator[](std::size_t i) { return pairs_[i].value; }
-  const T& operator[](std::size_t i) const { return pairs_[i].value; }
-  T& front() { return pairs_.front().value; }
-  const T& front() const { return pairs_.front().value; }
-  T& back() { return pairs_.back().value; }
-  const T& back() const { return pairs_.back().value; }
+  bool empty() const { return values_.empty(); }
+  std::size_t size() const { return values_.size(); }
+  T& operator[](std::size_t i) { return values_[i]; }
+  const T& operator[](std::size_t i) const { return values_[i]; }
+  T& front() { return values_.front(); }
+  const T& front() const { return values_.front(); }
+  T& back() { return values_.back(); }
+  const T& back() const { return values_.back(); }
 
-  iterator begin() { return iterator(pairs_.begin()); }
-  iterator end() { return iterator(pairs_.end()); }
-  const_iterator begin() const { return const_iterator(pairs_.begin()); }
-  const_iterator end() const { return const_iterator(pairs_.end()); }
+  T* begin() { return values_.data(); }
+  T* end() { return values_.data() + values_.size(); }
+  const T* begin() const { return values_.data(); }
+  const T* end() const { return values_.data() + values_.size(); }
 
-  std::vector<Pair>& pairs() { return pairs_; }
-  const std::vector<Pair>& pairs() const { return pairs_; }
+  // The separator after the i-th value; null after the last one when the
+  // list has no trailing separator.
+  Separator* punct(std::size_t i) { return i < puncts_.size() ? &puncts_[i] : nullptr; }
+  const Separator* punct(std::size_t i) const {
+    return i < puncts_.size() ? &puncts_[i] : nullptr;
+  }
 
   // True when the last value is followed by a separator.
-  bool trailing_punct() const { return !pairs_.empty() && pairs_.back().punct.has_value(); }
+  bool trailing_punct() const { return !values_.empty() && puncts_.size() == values_.size(); }
 
   // Appends `value` as the new last element. The previous last element gets a
   // separator at the call site when it has none, so a trailing separator of
   // the input serves as the separator and is never doubled; nothing follows
   // the new element.
   void push(T value) {
-    if (!pairs_.empty() && !pairs_.back().punct) pairs_.back().punct = SeparatorOf<Sep>::make();
-    pairs_.push_back(Pair{std::move(value), std::nullopt});
+    if (!values_.empty() && !trailing_punct()) puncts_.push_back(SeparatorOf<Sep>::make());
+    values_.push_back(std::move(value));
   }
 
   // The parser's side: a value where a value may stand (the list is empty or
   // ends with a separator), then the separator that follows it.
   void push_value(T value) {
-    if (!pairs_.empty() && !pairs_.back().punct) fault("Punctuated::push_value after a value");
-    pairs_.push_back(Pair{std::move(value), std::nullopt});
+    if (!values_.empty() && !trailing_punct()) fault_punctuated("push_value after a value");
+    values_.push_back(std::move(value));
   }
   void push_punct(Separator punct) {
-    if (pairs_.empty() || pairs_.back().punct) fault("Punctuated::push_punct without a value");
-    pairs_.back().punct = std::move(punct);
+    if (values_.empty() || trailing_punct()) fault_punctuated("push_punct without a value");
+    puncts_.push_back(std::move(punct));
   }
 
-  void clear() { pairs_.clear(); }
+  void clear() {
+    values_.clear();
+    puncts_.clear();
+  }
 
  private:
-  std::vector<Pair> pairs_;
+  std::vector<T> values_;
+  std::vector<Separator> puncts_;  // puncts_[i] follows values_[i]
 };
 
 // Where a delimited group stood: its delimiter and span. A node keeps this in

@@ -38,7 +38,7 @@ TEST(Print, PushedSeparators) {
     EXPECT_TRUE(same_tokens(tokens_of(clause), c.printed));
     EXPECT_FALSE(clause.predicates.trailing_punct());
     if (clause.predicates.size() == 2) {
-      const Punct& comma = *clause.predicates.pairs()[0].punct;
+      const Punct& comma = *clause.predicates.punct(0);
       EXPECT_EQ(comma.spacing, Spacing::Alone);
       EXPECT_EQ(comma.span == Span::call_site(), !had_trailing);
     }
