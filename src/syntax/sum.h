@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #define ZORBEL_SUM_ENUM_(S, Name, T) Name,
 #define ZORBEL_SUM_CTOR_(S, Name, T) S(T node);  // NOLINT: implicit on purpose
@@ -24,11 +25,17 @@
   static constexpr Kind kind_of(const T*) { return Kind::Name; }
 #define ZORBEL_SUM_MEMBER_(S, Name, T) T Name##_;
 
-#define ZORBEL_SUM_MEMBERS(S, LIST)                                                  \
+// The converting constructors inline, for a small node built in hot loops
+// (a token tree); its file then defines the rest with ZORBEL_SUM_DEFINE_REST.
+#define ZORBEL_SUM_INLINE_CTOR_(S, Name, T) \
+  S(T node) : kind_(Kind::Name) { new (&u_.Name##_) T(static_cast<T&&>(node)); }  // NOLINT
+
+#define ZORBEL_SUM_MEMBERS(S, LIST) ZORBEL_SUM_MEMBERS_WITH(S, LIST, ZORBEL_SUM_CTOR_)
+#define ZORBEL_SUM_MEMBERS_WITH(S, LIST, CTOR)                                       \
  public:                                                                             \
   enum class Kind : std::uint8_t { LIST(ZORBEL_SUM_ENUM_, S) };                      \
   S();                                                                               \
-  LIST(ZORBEL_SUM_CTOR_, S)                                                          \
+  LIST(CTOR, S)                                                                      \
   S(const S& other);                                                                 \
   S(S&& other) noexcept;                                                             \
   S& operator=(const S& other);                                                      \

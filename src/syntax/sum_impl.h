@@ -23,8 +23,10 @@
     u_.Name##_.~T();                         \
     break;
 
-#define ZORBEL_SUM_DEFINE(S, LIST, First)                     \
-  LIST(ZORBEL_SUM_CTOR_DEF_, S)                               \
+#define ZORBEL_SUM_DEFINE(S, LIST, First) \
+  LIST(ZORBEL_SUM_CTOR_DEF_, S)           \
+  ZORBEL_SUM_DEFINE_REST(S, LIST, First)
+#define ZORBEL_SUM_DEFINE_REST(S, LIST, First)                \
   S::S() : kind_(Kind::First) { new (&u_.First##_) decltype(u_.First##_)(); } \
   void S::construct(const S& other) {                         \
     kind_ = other.kind_;                                      \

@@ -47,7 +47,7 @@ void print_tree(const TokenTree& tree, std::string& out) {
 
 }  // namespace
 
-ZORBEL_SUM_DEFINE(TokenTree, ZORBEL_TOKEN_TREE, Group)
+ZORBEL_SUM_DEFINE_REST(TokenTree, ZORBEL_TOKEN_TREE, Group)
 
 Span TokenTree::span() const {
   switch (kind_) {

@@ -67,8 +67,9 @@ struct Group {
   X(S, Punct, Punct)            \
   X(S, Literal, Literal)
 struct TokenTree {
-  // Defined out of line (tokens.cpp), so that not every file compiles them.
-  ZORBEL_SUM_MEMBERS(TokenTree, ZORBEL_TOKEN_TREE)
+  // The special members are defined out of line (tokens.cpp), so that not
+  // every file compiles them; the converting constructors are inline.
+  ZORBEL_SUM_MEMBERS_WITH(TokenTree, ZORBEL_TOKEN_TREE, ZORBEL_SUM_INLINE_CTOR_)
 
   const Group* group() const { return as<Group>(); }
   const Ident* ident() const { return as<Ident>(); }
