@@ -44,11 +44,11 @@ std::optional<Input> Input::from_ast(const syntax::DeriveInput& input,
   if (!attrs) return std::nullopt;
 
   std::optional<Body> body;
-  if (const auto* s = std::get_if<syntax::DataStruct>(&input.data)) {
+  if (const auto* s = input.data.as<syntax::DataStruct>()) {
     if (std::optional<Body::Struct> fields = struct_from_ast(s->fields, errors)) {
       body = Body{std::move(*fields)};
     }
-  } else if (const auto* e = std::get_if<syntax::DataEnum>(&input.data)) {
+  } else if (const auto* e = input.data.as<syntax::DataEnum>()) {
     if (std::optional<std::vector<Variant>> variants = enum_from_ast(e->variants, errors)) {
       body = Body{Body::Enum{std::move(*variants)}};
     }

@@ -231,7 +231,7 @@ std::vector<syntax::NestedMeta> zorbel_attribute(const syntax::Attribute& attr,
     report_formatted(errors, meta.error().span(), "invalid attribute: " + meta.error().message());
     return {};
   }
-  const auto* list = std::get_if<syntax::MetaList>(&*meta);
+  const auto* list = meta->as<syntax::MetaList>();
   if (list == nullptr) return {};
   return std::vector<syntax::NestedMeta>(list->nested.begin(), list->nested.end());
 }
@@ -242,17 +242,17 @@ std::optional<TraitItem> read_items(const syntax::NestedMeta& item, syntax::Toke
     return std::nullopt;
   }
   const syntax::Meta& meta = *item.meta();
-  if (const auto* path = std::get_if<syntax::Path>(&meta)) {
+  if (const auto* path = meta.as<syntax::Path>()) {
     if (const syntax::Ident* name = syntax::single_ident(*path)) return TraitItem{name, {}};
     report(errors, syntax::span_of(*path), kPathMessage);
     return std::nullopt;
   }
-  if (const auto* list = std::get_if<syntax::MetaList>(&meta)) {
+  if (const auto* list = meta.as<syntax::MetaList>()) {
     // The values come first: `a::Debug(x)` is reported at `x`.
     TraitItem trait;
     for (const syntax::NestedMeta& nested : list->nested) {
       const syntax::Meta* value = nested.meta();
-      const auto* pair = value != nullptr ? std::get_if<syntax::MetaNameValue>(value) : nullptr;
+      const auto* pair = value != nullptr ? value->as<syntax::MetaNameValue>() : nullptr;
       if (pair == nullptr) {
         report(errors, syntax::span_of(nested), "expected named value");
         return std::nullopt;
@@ -268,7 +268,7 @@ std::optional<TraitItem> read_items(const syntax::NestedMeta& item, syntax::Toke
     }
     return trait;
   }
-  const auto& pair = std::get<syntax::MetaNameValue>(meta);
+  const auto& pair = *meta.as<syntax::MetaNameValue>();
   std::optional<OptionValue> option = ensure_str_lit(pair.path, pair.lit, errors);
   if (!option) return std::nullopt;
   return TraitItem{option->key, {OptionValue{nullptr, option->literal}}};

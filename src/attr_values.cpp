@@ -95,7 +95,7 @@ bool has_repr_packed_attr(const syntax::Attribute& attr) {
   if (!is_ident(attr.path, "repr")) return false;
   syntax::Result<syntax::Meta> meta = syntax::parse_meta(attr);
   if (!meta) return false;
-  const auto* list = std::get_if<syntax::MetaList>(&*meta);
+  const auto* list = meta->as<syntax::MetaList>();
   if (list == nullptr) return false;
   for (const syntax::NestedMeta& nested : list->nested) {
     const syntax::Meta* item = nested.meta();

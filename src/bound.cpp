@@ -36,7 +36,7 @@ syntax::WherePredicate inferred_predicate(const syntax::Ident& param,
 syntax::Generics without_defaults(const syntax::Generics& generics) {
   syntax::Generics copy = generics;
   for (syntax::GenericParam& param : copy.params) {
-    if (auto* type = std::get_if<syntax::TypeParam>(&param)) {
+    if (auto* type = param.as<syntax::TypeParam>()) {
       type->eq.reset();
       type->default_.reset();
     }

@@ -45,7 +45,7 @@ TokenStream impl_block(const ast::Input& input, const syntax::Path& trait_path,
 
 bool has_type_parameter(const syntax::Generics& generics) {
   for (const syntax::GenericParam& param : generics.params)
-    if (std::holds_alternative<syntax::TypeParam>(param)) return true;
+    if (param.is<syntax::TypeParam>()) return true;
   return false;
 }
 

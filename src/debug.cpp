@@ -39,7 +39,7 @@ TokenStream without_self(TokenStream tokens, const TokenStream& replacement) {
   for (syntax::TokenTree& tree : tokens) {
     if (tree.is_keyword("Self")) {
       syntax::extend(out, replacement);
-    } else if (auto* group = std::get_if<syntax::Group>(&tree)) {
+    } else if (auto* group = tree.as<syntax::Group>()) {
       group->stream = without_self(std::move(group->stream), replacement);
       out.push_back(std::move(tree));
     } else {
@@ -75,7 +75,7 @@ TokenStream marker_params(const syntax::Generics& generics, const syntax::Type& 
   TokenStream ty = syntax::tokens_of(field_ty);
   TokenStream params;
   for (const syntax::GenericParam& param : generics.params) {
-    if (const auto* lifetime = std::get_if<syntax::LifetimeParam>(&param)) {
+    if (const auto* lifetime = param.as<syntax::LifetimeParam>()) {
       if (!mentions_lifetime(ty, lifetime->lifetime.ident))
         syntax::quote_into(params, span, "& $lifetime ( ) ,",
                            {{"lifetime", syntax::tokens_of(lifetime->lifetime)}});

@@ -29,13 +29,13 @@ syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view b
   // name goes in, in declaration order: longer than each, it equals none.
   bool clashes = false;
   for (const syntax::GenericParam& param : item.generics->params)
-    if (const auto* konst = std::get_if<syntax::ConstParam>(&param))
+    if (const auto* konst = param.as<syntax::ConstParam>())
       clashes = clashes || konst->ident.text == text;
   if (clashes) {
     text = base;
     for (const syntax::GenericParam& param : item.generics->params) {
-      if (const auto* type = std::get_if<syntax::TypeParam>(&param)) text += type->ident.text;
-      if (const auto* konst = std::get_if<syntax::ConstParam>(&param)) text += konst->ident.text;
+      if (const auto* type = param.as<syntax::TypeParam>()) text += type->ident.text;
+      if (const auto* konst = param.as<syntax::ConstParam>()) text += konst->ident.text;
     }
   }
   return syntax::make_ident(text);

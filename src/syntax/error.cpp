@@ -3,9 +3,14 @@
 
 #include <utility>
 
+#include "syntax/fault.h"
 #include "syntax/literal.h"
+#include "syntax/result.h"
 
 namespace zorbel::syntax {
+
+void fault_result_value() { fault("Result::value on an error"); }
+void fault_result_error() { fault("Result::error on a value"); }
 
 Error::Error(Span span, std::string text) : Error(span, span, std::move(text)) {}
 

@@ -13,7 +13,7 @@ namespace {
 
 Punct alone(char ch) { return Punct{ch, Spacing::Alone, Span::call_site()}; }
 
-bool is_lifetime(const GenericParam& param) { return std::holds_alternative<LifetimeParam>(param); }
+bool is_lifetime(const GenericParam& param) { return param.is<LifetimeParam>(); }
 
 // `write` of each parameter, lifetimes first, between `<` and `>` with one
 // comma between two; nothing when there is no parameter. The brackets keep
@@ -39,15 +39,15 @@ TokenStream bracketed(const Generics& generics, Write write) {
 
 // A parameter as an impl declares it: bounds kept, default left out.
 void impl_param(const GenericParam& param, TokenStream& out) {
-  if (const auto* lifetime = std::get_if<LifetimeParam>(&param)) {
+  if (const auto* lifetime = param.as<LifetimeParam>()) {
     to_tokens(*lifetime, out);
-  } else if (const auto* type = std::get_if<TypeParam>(&param)) {
+  } else if (const auto* type = param.as<TypeParam>()) {
     for (const Attribute& attr : type->attrs) to_tokens(attr, out);
     out.emplace_back(type->ident);
     if (type->colon) out.emplace_back(*type->colon);
     to_tokens(type->bounds, out);
   } else {
-    const auto& konst = std::get<ConstParam>(param);
+    const auto& konst = *param.as<ConstParam>();
     for (const Attribute& attr : konst.attrs) to_tokens(attr, out);
     out.emplace_back(konst.const_token);
     out.emplace_back(konst.ident);
@@ -58,12 +58,12 @@ void impl_param(const GenericParam& param, TokenStream& out) {
 
 // A parameter as an argument names it.
 void ty_arg(const GenericParam& param, TokenStream& out) {
-  if (const auto* lifetime = std::get_if<LifetimeParam>(&param)) {
+  if (const auto* lifetime = param.as<LifetimeParam>()) {
     to_tokens(lifetime->lifetime, out);
-  } else if (const auto* type = std::get_if<TypeParam>(&param)) {
+  } else if (const auto* type = param.as<TypeParam>()) {
     out.emplace_back(type->ident);
   } else {
-    out.emplace_back(std::get<ConstParam>(param).ident);
+    out.emplace_back(param.as<ConstParam>()->ident);
   }
 }
 
@@ -72,7 +72,7 @@ void ty_arg(const GenericParam& param, TokenStream& out) {
 // it in the source (`<T,>`, `where T: X,;`), which no longer holds.
 template <class T>
 void push_after_trailing_comma(Punctuated<T>& list, T value) {
-  if (list.trailing_punct()) list.pairs().back().punct->spacing = Spacing::Alone;
+  if (list.trailing_punct()) list.punct(list.size() - 1)->spacing = Spacing::Alone;
   list.push(std::move(value));
 }
 
@@ -92,9 +92,9 @@ void push_generic_param(Generics& generics, GenericParam param) {
 }
 
 void replace_last_lifetime(Generics& generics, Lifetime lifetime) {
-  auto& pairs = generics.params.pairs();
-  for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
-    if (auto* param = std::get_if<LifetimeParam>(&it->value)) {
+  auto& params = generics.params;
+  for (std::size_t i = params.size(); i-- > 0;) {
+    if (auto* param = params[i].as<LifetimeParam>()) {
       param->lifetime = std::move(lifetime);
       return;
     }
@@ -105,7 +105,7 @@ void replace_last_lifetime(Generics& generics, Lifetime lifetime) {
 std::vector<const TypeParam*> type_params(const Generics& generics) {
   std::vector<const TypeParam*> out;
   for (const GenericParam& param : generics.params)
-    if (const auto* type = std::get_if<TypeParam>(&param)) out.push_back(type);
+    if (const auto* type = param.as<TypeParam>()) out.push_back(type);
   return out;
 }
 

@@ -134,7 +134,7 @@ bool Lexer::token(const scan::Token& t) {
       return literal(t);
     case Kind::Punct:
       // `+=` is Joint then Alone; `+ =` and `+/**/=` are Alone twice.
-      if (was_after_punct) std::get<Punct>(out().back()).spacing = Spacing::Joint;
+      if (was_after_punct) out().back().punct()->spacing = Spacing::Joint;
       push_punct(text_[t.start]);
       after_punct_ = true;
       return true;

@@ -434,8 +434,8 @@ Result<void> walk_postfix(Parser& p, Expr& sink) {
         ZORBEL_ASSIGN_OR_RETURN(PathSep colon2, p.expect_op<2>("::"));
         ZORBEL_ASSIGN_OR_RETURN(auto args, parse_angle_bracketed(p, colon2));
         for (GenericArgument& arg : args.args) {
-          if (Type* ty = std::get_if<Type>(&arg)) sink.types.push_back(std::move(*ty));
-          if (Expr* expr = std::get_if<Expr>(&arg)) merge(sink, std::move(*expr));
+          if (Type* ty = arg.as<Type>()) sink.types.push_back(std::move(*ty));
+          if (Expr* expr = arg.as<Expr>()) merge(sink, std::move(*expr));
         }
       }
     } else if (p.peek_group(Delimiter::Parenthesis)) {

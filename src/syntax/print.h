@@ -86,14 +86,14 @@ void to_tokens(const Box<T>& boxed, TokenStream& out) {
 // Each value followed by its separator, if it has one.
 template <class T, char Sep>
 void to_tokens(const Punctuated<T, Sep>& list, TokenStream& out) {
-  for (const auto& pair : list.pairs()) {
-    to_tokens(pair.value, out);
-    if (pair.punct) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    to_tokens(list[i], out);
+    if (const auto* punct = list.punct(i)) {
       if constexpr (Sep == ':') {
-        out.emplace_back((*pair.punct)[0]);
-        out.emplace_back((*pair.punct)[1]);
+        out.emplace_back((*punct)[0]);
+        out.emplace_back((*punct)[1]);
       } else {
-        out.emplace_back(*pair.punct);
+        out.emplace_back(*punct);
       }
     }
   }

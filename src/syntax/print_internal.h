@@ -24,10 +24,28 @@ void push(const std::optional<T>& token, TokenStream& out) {
   if (token) push(*token, out);
 }
 
+template <class T>
+void push(const T* token, TokenStream& out) {
+  if (token) push(*token, out);
+}
+
 // `inner` inside a group with the delimiter and span of `delim`.
 inline void push_group(const Delim& delim, TokenStream inner, TokenStream& out) {
   out.emplace_back(Group{delim.delimiter, std::move(inner), delim.span});
 }
+
+// The printing of a tagged union node: its alternative's, for the node's
+// list of alternatives (tree.h): `ZORBEL_PRINT_ALTERNATIVE(node, ZORBEL_TYPE, Type)`.
+#define ZORBEL_PRINT_CASE_(S, Name, T) \
+  case S::Kind::Name:                  \
+    to_tokens(*node_.as<T>(), out_);   \
+    break;
+#define ZORBEL_PRINT_ALTERNATIVE(node, out, LIST, S) \
+  do {                                               \
+    const S& node_ = (node);                         \
+    TokenStream& out_ = (out);                       \
+    switch (node_.kind()) { LIST(ZORBEL_PRINT_CASE_, S) } \
+  } while (false)
 
 template <class T>
 void push_all(const std::vector<T>& nodes, TokenStream& out) {

@@ -29,7 +29,7 @@ void to_tokens(const Attribute& attr, TokenStream& out) {
 }
 
 void to_tokens(const GenericParam& param, TokenStream& out) {
-  std::visit([&](const auto& p) { to_tokens(p, out); }, param);
+  ZORBEL_PRINT_ALTERNATIVE(param, out, ZORBEL_GENERIC_PARAM, GenericParam);
 }
 
 void to_tokens(const LifetimeParam& param, TokenStream& out) {
@@ -76,7 +76,7 @@ void to_tokens(const WhereClause& clause, TokenStream& out) {
 }
 
 void to_tokens(const WherePredicate& predicate, TokenStream& out) {
-  std::visit([&](const auto& p) { to_tokens(p, out); }, predicate);
+  ZORBEL_PRINT_ALTERNATIVE(predicate, out, ZORBEL_WHERE_PREDICATE, WherePredicate);
 }
 
 void to_tokens(const PredicateLifetime& predicate, TokenStream& out) {
@@ -140,7 +140,7 @@ void to_tokens(const DeriveInput& input, TokenStream& out) {
   push_all(input.attrs, out);
   to_tokens(input.vis, out);
   const std::optional<WhereClause>& where = input.generics.where_clause;
-  if (const auto* data = std::get_if<DataStruct>(&input.data)) {
+  if (const auto* data = input.data.as<DataStruct>()) {
     push(data->struct_token, out);
     push(input.ident, out);
     to_tokens(input.generics, out);
@@ -152,13 +152,13 @@ void to_tokens(const DeriveInput& input, TokenStream& out) {
       to_tokens(data->fields, out);
     }
     push(data->semi, out);
-  } else if (const auto* data = std::get_if<DataEnum>(&input.data)) {
+  } else if (const auto* data = input.data.as<DataEnum>()) {
     push(data->enum_token, out);
     push(input.ident, out);
     to_tokens(input.generics, out);
     where_as_written(where, out);
     push_group(data->brace, tokens_of(data->variants), out);
-  } else if (const auto* data = std::get_if<DataUnion>(&input.data)) {
+  } else if (const auto* data = input.data.as<DataUnion>()) {
     push(data->union_token, out);
     push(input.ident, out);
     to_tokens(input.generics, out);
@@ -168,7 +168,7 @@ void to_tokens(const DeriveInput& input, TokenStream& out) {
 }
 
 void to_tokens(const Meta& meta, TokenStream& out) {
-  std::visit([&](const auto& m) { to_tokens(m, out); }, meta);
+  ZORBEL_PRINT_ALTERNATIVE(meta, out, ZORBEL_META, Meta);
 }
 
 void to_tokens(const MetaList& meta, TokenStream& out) {
@@ -183,7 +183,7 @@ void to_tokens(const MetaNameValue& meta, TokenStream& out) {
 }
 
 void to_tokens(const NestedMeta& meta, TokenStream& out) {
-  std::visit([&](const auto& m) { to_tokens(m, out); }, meta);
+  ZORBEL_PRINT_ALTERNATIVE(meta, out, ZORBEL_NESTED_META, NestedMeta);
 }
 
 }  // namespace zorbel::syntax

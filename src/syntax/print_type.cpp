@@ -45,7 +45,7 @@ void to_tokens(const ParenthesizedGenericArguments& arguments, TokenStream& out)
 }
 
 void to_tokens(const GenericArgument& argument, TokenStream& out) {
-  std::visit([&](const auto& arg) { to_tokens(arg, out); }, argument);
+  ZORBEL_PRINT_ALTERNATIVE(argument, out, ZORBEL_GENERIC_ARGUMENT, GenericArgument);
 }
 
 void to_tokens(const AssocType& binding, TokenStream& out) {
@@ -82,8 +82,8 @@ void to_tokens(const TypePath& path, TokenStream& out) {
     return;
   }
   const QSelf& qself = *path.qself;
-  const auto& pairs = path.path.segments.pairs();
-  std::size_t position = std::min(qself.position, pairs.size());
+  const auto& segments = path.path.segments;
+  std::size_t position = std::min(qself.position, segments.size());
   push(qself.lt, out);
   to_tokens(qself.ty, out);
   if (qself.as_token) {
@@ -91,18 +91,19 @@ void to_tokens(const TypePath& path, TokenStream& out) {
     push(path.path.leading_colon, out);
   }
   for (std::size_t i = 0; i < position; ++i) {
-    to_tokens(pairs[i].value, out);
-    if (i + 1 < position) push(pairs[i].punct, out);
+    to_tokens(segments[i], out);
+    if (i + 1 < position) push(segments.punct(i), out);
   }
   push(qself.gt, out);
   if (position == 0) {
     if (!qself.as_token) push(path.path.leading_colon, out);
-  } else if (position < pairs.size()) {
-    push(pairs[position - 1].punct.value_or(SeparatorOf<':'>::make()), out);
+  } else if (position < segments.size()) {
+    const PathSep* sep = segments.punct(position - 1);
+    push(sep ? *sep : SeparatorOf<':'>::make(), out);
   }
-  for (std::size_t i = position; i < pairs.size(); ++i) {
-    to_tokens(pairs[i].value, out);
-    push(pairs[i].punct, out);
+  for (std::size_t i = position; i < segments.size(); ++i) {
+    to_tokens(segments[i], out);
+    push(segments.punct(i), out);
   }
 }
 
@@ -115,7 +116,7 @@ void to_tokens(const Macro& mac, TokenStream& out) {
 void to_tokens(const Expr& expr, TokenStream& out) { extend(out, expr.tokens); }
 
 void to_tokens(const Type& ty, TokenStream& out) {
-  std::visit([&](const auto& t) { to_tokens(t, out); }, ty);
+  ZORBEL_PRINT_ALTERNATIVE(ty, out, ZORBEL_TYPE, Type);
 }
 
 void to_tokens(const TypeReference& ty, TokenStream& out) {
@@ -205,7 +206,7 @@ void to_tokens(const TypeInfer& ty, TokenStream& out) { push(ty.underscore, out)
 void to_tokens(const TypeMacro& ty, TokenStream& out) { to_tokens(ty.mac, out); }
 
 void to_tokens(const TypeParamBound& bound, TokenStream& out) {
-  std::visit([&](const auto& b) { to_tokens(b, out); }, bound);
+  ZORBEL_PRINT_ALTERNATIVE(bound, out, ZORBEL_TYPE_PARAM_BOUND, TypeParamBound);
 }
 
 void to_tokens(const TraitBound& bound, TokenStream& out) {
@@ -218,10 +219,10 @@ void to_tokens(const TraitBound& bound, TokenStream& out) {
 }
 
 void to_tokens(const CapturedParam& param, TokenStream& out) {
-  if (const auto* lifetime = std::get_if<Lifetime>(&param)) {
+  if (const auto* lifetime = param.as<Lifetime>()) {
     to_tokens(*lifetime, out);
   } else {
-    push(std::get<Ident>(param), out);
+    push(*param.as<Ident>(), out);
   }
 }
 

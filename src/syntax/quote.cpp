@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "syntax/fault.h"
 #include "syntax/lexer.h"
-#include "syntax/overload.h"
 
 namespace zorbel::syntax {
 
@@ -148,7 +149,7 @@ void write_template_tokens(TokenStream& out, const TokenStream& tokens, Span spa
   extend(out, tokens);
   if (span != Span::call_site()) {
     for (std::size_t i = first; i < out.size(); ++i) {
-      if (auto* g = std::get_if<Group>(&out[i])) {
+      if (Group* g = out[i].group()) {
         g->span = span;
         respan(g->stream, span);
       } else {
@@ -244,7 +245,7 @@ class Expander {
         // The template's `&$x` lexes `&` joint to `$`; it stands alone
         // before whatever the placeholder writes.
         if (!out.empty()) {
-          if (auto* p = std::get_if<Punct>(&out.back()); p != nullptr && i > 0 && tokens[i - 1].punct())
+          if (Punct* p = out.back().punct(); p != nullptr && i > 0 && tokens[i - 1].punct())
             p->spacing = Spacing::Alone;
         }
         std::size_t k = arg_of_[template_.slots[next_slot_++]];
@@ -272,39 +273,75 @@ class Expander {
 
 }  // namespace
 
+QuoteValue::QuoteValue(Ident ident) : kind_(Kind::Tree) { new (&tree_) TokenTree(std::move(ident)); }
+QuoteValue::QuoteValue(Punct punct) : kind_(Kind::Tree) { new (&tree_) TokenTree(punct); }
+QuoteValue::QuoteValue(Literal literal) : kind_(Kind::Tree) {
+  new (&tree_) TokenTree(std::move(literal));
+}
+QuoteValue::QuoteValue(Group group) : kind_(Kind::Tree) { new (&tree_) TokenTree(std::move(group)); }
+
+QuoteValue::QuoteValue(const QuoteValue& other) : kind_(other.kind_), ref_(other.ref_) {
+  if (kind_ == Kind::Tree) new (&tree_) TokenTree(other.tree_);
+}
+
+QuoteValue& QuoteValue::operator=(QuoteValue&& other) noexcept {
+  if (this != &other) {
+    if (kind_ == Kind::Tree) tree_.~TokenTree();
+    kind_ = other.kind_;
+    ref_ = other.ref_;
+    if (kind_ == Kind::Tree) new (&tree_) TokenTree(std::move(other.tree_));
+  }
+  return *this;
+}
+
+QuoteValue::~QuoteValue() {
+  if (kind_ == Kind::Tree) tree_.~TokenTree();
+}
+
 void QuoteValue::write(TokenStream& out, Span span, bool last_use) const {
-  std::visit(Overload{
-                 [](std::monostate) {},
-                 [&](const TokenStream* s) { extend(out, *s); },
-                 [&](TokenStream* s) {
-                   if (last_use) {
-                     extend(out, std::move(*s));
-                   } else {
-                     extend(out, *s);
-                   }
-                 },
-                 [&](const TokenTree* t) { out.push_back(*t); },
-                 [&](const TokenTree& t) { out.push_back(t); },
-                 [&](const Repeat* r) {
-                   TokenStream separator;
-                   if (!r->separator().empty()) {
-                     std::unique_ptr<Template> uncached;
-                     write_template_tokens(separator, template_cache().get(r->separator(), uncached).tokens,
-                                           span);
-                   }
-                   std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
-                   const std::vector<TokenStream>& items = r->items();
-                   for (std::size_t i = 0; i < items.size(); ++i) {
-                     if (i > 0) extend(out, separator);
-                     if (movable != nullptr) {
-                       extend(out, std::move((*movable)[i]));
-                     } else {
-                       extend(out, items[i]);
-                     }
-                   }
-                 },
-             },
-             value_);
+  switch (kind_) {
+    case Kind::None:
+      break;
+    case Kind::Stream:
+      extend(out, *static_cast<const TokenStream*>(ref_));
+      break;
+    case Kind::MovableStream: {
+      // Made from an rvalue stream: moving from it is the caller's intent.
+      auto* stream = const_cast<TokenStream*>(static_cast<const TokenStream*>(ref_));
+      if (last_use) {
+        extend(out, std::move(*stream));
+      } else {
+        extend(out, *stream);
+      }
+      break;
+    }
+    case Kind::TreeRef:
+      out.push_back(*static_cast<const TokenTree*>(ref_));
+      break;
+    case Kind::Tree:
+      out.push_back(tree_);
+      break;
+    case Kind::Repeat: {
+      const auto* r = static_cast<const Repeat*>(ref_);
+      TokenStream separator;
+      if (!r->separator().empty()) {
+        std::unique_ptr<Template> uncached;
+        write_template_tokens(separator, template_cache().get(r->separator(), uncached).tokens,
+                              span);
+      }
+      std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
+      const std::vector<TokenStream>& items = r->items();
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) extend(out, separator);
+        if (movable != nullptr) {
+          extend(out, std::move((*movable)[i]));
+        } else {
+          extend(out, items[i]);
+        }
+      }
+      break;
+    }
+  }
 }
 
 TokenStream quote(std::string_view tmpl, QuoteArgs args) {

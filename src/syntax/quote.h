@@ -17,7 +17,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "syntax/tokens.h"
@@ -51,27 +50,33 @@ class Repeat {
 // or list is moved into the output at its placeholder's last use.
 class QuoteValue {
  public:
-  QuoteValue() = default;  // writes nothing
-  QuoteValue(const TokenStream& stream) : value_(&stream) {}
-  QuoteValue(TokenStream&& stream) : value_(&stream) {}
-  QuoteValue(const TokenTree& tree) : value_(&tree) {}
-  QuoteValue(Ident ident) : value_(TokenTree(std::move(ident))) {}
-  QuoteValue(Punct punct) : value_(TokenTree(punct)) {}
-  QuoteValue(Literal literal) : value_(TokenTree(std::move(literal))) {}
-  QuoteValue(Group group) : value_(TokenTree(std::move(group))) {}
-  QuoteValue(const Repeat& repeat) : value_(&repeat) {}
+  QuoteValue() {}  // writes nothing
+  QuoteValue(const TokenStream& stream) : kind_(Kind::Stream), ref_(&stream) {}
+  QuoteValue(TokenStream&& stream) : kind_(Kind::MovableStream), ref_(&stream) {}
+  QuoteValue(const TokenTree& tree) : kind_(Kind::TreeRef), ref_(&tree) {}
+  QuoteValue(Ident ident);
+  QuoteValue(Punct punct);
+  QuoteValue(Literal literal);
+  QuoteValue(Group group);
+  QuoteValue(const Repeat& repeat) : kind_(Kind::Repeat), ref_(&repeat) {}
   template <class T>
   QuoteValue(const std::optional<T>& value) {
     if (value) *this = QuoteValue(*value);
   }
+  QuoteValue(const QuoteValue& other);
+  QuoteValue& operator=(QuoteValue&& other) noexcept;
+  ~QuoteValue();
 
   // Appends the value to `out`; `last_use` allows moving from an rvalue.
   void write(TokenStream& out, Span span, bool last_use) const;
 
  private:
-  std::variant<std::monostate, const TokenStream*, TokenStream*, const TokenTree*, TokenTree,
-               const Repeat*>
-      value_;
+  enum class Kind : std::uint8_t { None, Stream, MovableStream, TreeRef, Tree, Repeat };
+  Kind kind_ = Kind::None;
+  const void* ref_ = nullptr;  // what Stream, MovableStream, TreeRef and Repeat refer to
+  union {
+    TokenTree tree_;  // the Tree this value holds
+  };
 };
 
 struct QuoteArg {

@@ -2,27 +2,55 @@
 // of every parser. Result<void> is success or an error.
 #pragma once
 
-#include <optional>
+#include <new>
 #include <utility>
-#include <variant>
 
 #include "syntax/error.h"
 #include "syntax/fault.h"
 
 namespace zorbel::syntax {
 
+// Asking a Result for what it does not hold is a broken invariant.
+[[noreturn]] void fault_result_value();
+[[noreturn]] void fault_result_error();
+
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}     // NOLINT: implicit
-  Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit
+  Result(T value) : ok_(true) { new (&value_) T(std::move(value)); }          // NOLINT: implicit
+  Result(Error error) : ok_(false) { new (&error_) Error(std::move(error)); }  // NOLINT: implicit
+  Result(const Result& other) : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(other.value_);
+    } else {
+      new (&error_) Error(other.error_);
+    }
+  }
+  Result(Result&& other) noexcept : ok_(other.ok_) {
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) Error(std::move(other.error_));
+    }
+  }
+  Result& operator=(Result other) noexcept {
+    destroy();
+    ok_ = other.ok_;
+    if (ok_) {
+      new (&value_) T(std::move(other.value_));
+    } else {
+      new (&error_) Error(std::move(other.error_));
+    }
+    return *this;
+  }
+  ~Result() { destroy(); }
 
-  bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
+  bool ok() const { return ok_; }
+  explicit operator bool() const { return ok_; }
 
-  T& value() & { return std::get<0>(checked()); }
-  const T& value() const& { return std::get<0>(checked()); }
-  T&& value() && { return std::get<0>(std::move(checked())); }
+  T& value() & { return checked(); }
+  const T& value() const& { return const_cast<Result*>(this)->checked(); }
+  T&& value() && { return std::move(checked()); }
 
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
@@ -30,50 +58,73 @@ class [[nodiscard]] Result {
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  const Error& error() const& { return std::get<1>(checked_error()); }
-  Error&& error() && { return std::get<1>(std::move(checked_error())); }
+  const Error& error() const& {
+    if (ok_) fault_result_error();
+    return error_;
+  }
+  Error&& error() && {
+    if (ok_) fault_result_error();
+    return std::move(error_);
+  }
 
  private:
-  std::variant<T, Error>& checked() {
-    if (!ok()) fault("Result::value on an error");
-    return state_;
+  T& checked() {
+    if (!ok_) fault_result_value();
+    return value_;
   }
-  const std::variant<T, Error>& checked() const {
-    if (!ok()) fault("Result::value on an error");
-    return state_;
-  }
-  std::variant<T, Error>& checked_error() {
-    if (ok()) fault("Result::error on a value");
-    return state_;
-  }
-  const std::variant<T, Error>& checked_error() const {
-    if (ok()) fault("Result::error on a value");
-    return state_;
+  void destroy() {
+    if (ok_) {
+      value_.~T();
+    } else {
+      error_.~Error();
+    }
   }
 
-  std::variant<T, Error> state_;
+  bool ok_;
+  union {
+    T value_;
+    Error error_;
+  };
 };
 
 template <>
 class [[nodiscard]] Result<void> {
  public:
-  Result() = default;
-  Result(Error error) : error_(std::move(error)) {}  // NOLINT: implicit
+  Result() {}
+  Result(Error error) : failed_(true) { new (&error_) Error(std::move(error)); }  // NOLINT: implicit
+  Result(const Result& other) : failed_(other.failed_) {
+    if (failed_) new (&error_) Error(other.error_);
+  }
+  Result(Result&& other) noexcept : failed_(other.failed_) {
+    if (failed_) new (&error_) Error(std::move(other.error_));
+  }
+  Result& operator=(Result other) noexcept {
+    if (failed_) error_.~Error();
+    failed_ = other.failed_;
+    if (failed_) new (&error_) Error(std::move(other.error_));
+    return *this;
+  }
+  ~Result() {
+    if (failed_) error_.~Error();
+  }
 
-  bool ok() const { return !error_.has_value(); }
-  explicit operator bool() const { return ok(); }
+  bool ok() const { return !failed_; }
+  explicit operator bool() const { return !failed_; }
 
   const Error& error() const& {
-    if (ok()) fault("Result::error on a value");
-    return *error_;
+    if (!failed_) fault_result_error();
+    return error_;
   }
   Error&& error() && {
-    if (ok()) fault("Result::error on a value");
-    return std::move(*error_);
+    if (!failed_) fault_result_error();
+    return std::move(error_);
   }
 
  private:
-  std::optional<Error> error_;
+  bool failed_ = false;
+  union {
+    Error error_;
+  };
 };
 
 }  // namespace zorbel::syntax

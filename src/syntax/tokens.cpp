@@ -1,7 +1,9 @@
 // Token model operations and the canonical text form.
 #include "syntax/tokens.h"
 
-#include "syntax/overload.h"
+#include <iterator>
+
+#include "syntax/sum_impl.h"
 
 namespace zorbel::syntax {
 
@@ -21,44 +23,49 @@ void print_stream(const TokenStream& stream, std::string& out) {
 }
 
 void print_tree(const TokenTree& tree, std::string& out) {
-  std::visit(Overload{
-                 [&](const Group& g) {
-                   if (g.delimiter == Delimiter::None) {
-                     print_stream(g.stream, out);
-                     return;
-                   }
-                   out += open_char(g.delimiter);
-                   if (!g.stream.empty()) {
-                     out += ' ';
-                     print_stream(g.stream, out);
-                     out += ' ';
-                   }
-                   out += close_char(g.delimiter);
-                 },
-                 [&](const Ident& i) {
-                   if (i.raw) out += "r#";
-                   out += i.text;
-                 },
-                 [&](const Punct& p) { out += p.ch; },
-                 [&](const Literal& l) { out += l.text; },
-             },
-             tree);
+  if (const Group* g = tree.group()) {
+    if (g->delimiter == Delimiter::None) {
+      print_stream(g->stream, out);
+      return;
+    }
+    out += open_char(g->delimiter);
+    if (!g->stream.empty()) {
+      out += ' ';
+      print_stream(g->stream, out);
+      out += ' ';
+    }
+    out += close_char(g->delimiter);
+  } else if (const Ident* i = tree.ident()) {
+    if (i->raw) out += "r#";
+    out += i->text;
+  } else if (const Punct* p = tree.punct()) {
+    out += p->ch;
+  } else {
+    out += tree.literal()->text;
+  }
 }
 
 }  // namespace
 
-TokenTree::TokenTree(const TokenTree&) = default;
-TokenTree::TokenTree(TokenTree&&) noexcept = default;
-TokenTree& TokenTree::operator=(const TokenTree&) = default;
-TokenTree& TokenTree::operator=(TokenTree&&) noexcept = default;
-TokenTree::~TokenTree() = default;
+ZORBEL_SUM_DEFINE_REST(TokenTree, ZORBEL_TOKEN_TREE, Group)
 
 Span TokenTree::span() const {
-  return std::visit([](const auto& t) { return t.span; }, *this);
+  switch (kind_) {
+    case Kind::Group: return u_.Group_.span;
+    case Kind::Ident: return u_.Ident_.span;
+    case Kind::Punct: return u_.Punct_.span;
+    case Kind::Literal: return u_.Literal_.span;
+  }
+  return Span::call_site();
 }
 
 void TokenTree::set_span(Span span) {
-  std::visit([span](auto& t) { t.span = span; }, *this);
+  switch (kind_) {
+    case Kind::Group: u_.Group_.span = span; break;
+    case Kind::Ident: u_.Ident_.span = span; break;
+    case Kind::Punct: u_.Punct_.span = span; break;
+    case Kind::Literal: u_.Literal_.span = span; break;
+  }
 }
 
 bool TokenTree::is_punct(char ch) const {
@@ -69,6 +76,14 @@ bool TokenTree::is_punct(char ch) const {
 bool TokenTree::is_keyword(std::string_view text) const {
   const Ident* i = ident();
   return i != nullptr && !i->raw && i->text == text;
+}
+
+bool operator==(const TokenTree& a, const TokenTree& b) {
+  if (a.kind() != b.kind()) return false;
+  if (const Group* g = a.group()) return *g == *b.group();
+  if (const Ident* i = a.ident()) return *i == *b.ident();
+  if (const Punct* p = a.punct()) return *p == *b.punct();
+  return *a.literal() == *b.literal();
 }
 
 bool operator==(const Group& a, const Group& b) {
@@ -102,7 +117,7 @@ void extend(TokenStream& stream, TokenStream&& tail) {
 void respan(TokenStream& stream, Span span) {
   for (TokenTree& tree : stream) {
     tree.set_span(span);
-    if (auto* g = std::get_if<Group>(&tree)) respan(g->stream, span);
+    if (Group* g = tree.group()) respan(g->stream, span);
   }
 }
 

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "syntax/sum.h"
 
 namespace zorbel::syntax {
 
@@ -60,19 +61,24 @@ struct Group {
   Span span;
 };
 
-struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
-  using variant::variant;
-  // Defined out of line, so that not every file instantiates them.
-  TokenTree(const TokenTree&);
-  TokenTree(TokenTree&&) noexcept;
-  TokenTree& operator=(const TokenTree&);
-  TokenTree& operator=(TokenTree&&) noexcept;
-  ~TokenTree();
+#define ZORBEL_TOKEN_TREE(X, S) \
+  X(S, Group, Group)            \
+  X(S, Ident, Ident)            \
+  X(S, Punct, Punct)            \
+  X(S, Literal, Literal)
+struct TokenTree {
+  // The special members are defined out of line (tokens.cpp), so that not
+  // every file compiles them; the converting constructors are inline.
+  ZORBEL_SUM_MEMBERS_WITH(TokenTree, ZORBEL_TOKEN_TREE, ZORBEL_SUM_INLINE_CTOR_)
 
-  const Group* group() const { return std::get_if<Group>(this); }
-  const Ident* ident() const { return std::get_if<Ident>(this); }
-  const Punct* punct() const { return std::get_if<Punct>(this); }
-  const Literal* literal() const { return std::get_if<Literal>(this); }
+  const Group* group() const { return as<Group>(); }
+  const Ident* ident() const { return as<Ident>(); }
+  const Punct* punct() const { return as<Punct>(); }
+  const Literal* literal() const { return as<Literal>(); }
+  Group* group() { return as<Group>(); }
+  Ident* ident() { return as<Ident>(); }
+  Punct* punct() { return as<Punct>(); }
+  Literal* literal() { return as<Literal>(); }
 
   Span span() const;
   void set_span(Span span);
@@ -84,6 +90,8 @@ struct TokenTree : std::variant<Group, Ident, Punct, Literal> {
 };
 
 bool operator==(const Group& a, const Group& b);
+// Same kind and same token, spans included.
+bool operator==(const TokenTree& a, const TokenTree& b);
 
 // Building blocks for the rare hand-made stream; templates are the rule (quote.h).
 Ident make_ident(std::string_view text, Span span = Span::call_site());

@@ -1,43 +1,33 @@
-// The special members of the syntax tree's variant nodes, defined once here:
-// declared in the header only, they are not instantiated and optimised anew
-// in every file that copies, moves or drops a node, which keeps builds short.
+// The special members of the syntax tree's tagged union nodes (sum.h),
+// defined once here rather than in every file that copies, moves or drops a
+// node.
 #include "syntax/tree.h"
 
+#include <string>
+
+#include "syntax/fault.h"
+#include "syntax/sum_impl.h"
+
 namespace zorbel::syntax {
-Type::Type() = default;
-Type::Type(const Type&) = default;
-Type::Type(Type&&) noexcept = default;
-Type& Type::operator=(const Type&) = default;
-Type& Type::operator=(Type&&) noexcept = default;
-Type::~Type() = default;
-GenericArgument::GenericArgument() = default;
-GenericArgument::GenericArgument(const GenericArgument&) = default;
-GenericArgument::GenericArgument(GenericArgument&&) noexcept = default;
-GenericArgument& GenericArgument::operator=(const GenericArgument&) = default;
-GenericArgument& GenericArgument::operator=(GenericArgument&&) noexcept = default;
-GenericArgument::~GenericArgument() = default;
-TypeParamBound::TypeParamBound() = default;
-TypeParamBound::TypeParamBound(const TypeParamBound&) = default;
-TypeParamBound::TypeParamBound(TypeParamBound&&) noexcept = default;
-TypeParamBound& TypeParamBound::operator=(const TypeParamBound&) = default;
-TypeParamBound& TypeParamBound::operator=(TypeParamBound&&) noexcept = default;
-TypeParamBound::~TypeParamBound() = default;
-GenericParam::GenericParam() = default;
-GenericParam::GenericParam(const GenericParam&) = default;
-GenericParam::GenericParam(GenericParam&&) noexcept = default;
-GenericParam& GenericParam::operator=(const GenericParam&) = default;
-GenericParam& GenericParam::operator=(GenericParam&&) noexcept = default;
-GenericParam::~GenericParam() = default;
-WherePredicate::WherePredicate() = default;
-WherePredicate::WherePredicate(const WherePredicate&) = default;
-WherePredicate::WherePredicate(WherePredicate&&) noexcept = default;
-WherePredicate& WherePredicate::operator=(const WherePredicate&) = default;
-WherePredicate& WherePredicate::operator=(WherePredicate&&) noexcept = default;
-WherePredicate::~WherePredicate() = default;
-PathArguments::PathArguments() = default;
-PathArguments::PathArguments(const PathArguments&) = default;
-PathArguments::PathArguments(PathArguments&&) noexcept = default;
-PathArguments& PathArguments::operator=(const PathArguments&) = default;
-PathArguments& PathArguments::operator=(PathArguments&&) noexcept = default;
-PathArguments::~PathArguments() = default;
+
+ZORBEL_SUM_DEFINE(PathArguments, ZORBEL_PATH_ARGUMENTS, None)
+ZORBEL_SUM_DEFINE(Type, ZORBEL_TYPE, Path)
+ZORBEL_SUM_DEFINE(CapturedParam, ZORBEL_CAPTURED_PARAM, Lifetime)
+ZORBEL_SUM_DEFINE(TypeParamBound, ZORBEL_TYPE_PARAM_BOUND, Trait)
+ZORBEL_SUM_DEFINE(GenericArgument, ZORBEL_GENERIC_ARGUMENT, Lifetime)
+ZORBEL_SUM_DEFINE(GenericParam, ZORBEL_GENERIC_PARAM, Lifetime)
+ZORBEL_SUM_DEFINE(WherePredicate, ZORBEL_WHERE_PREDICATE, Lifetime)
+ZORBEL_SUM_DEFINE(Fields, ZORBEL_FIELDS, Named)
+ZORBEL_SUM_DEFINE(Data, ZORBEL_DATA, Struct)
+ZORBEL_SUM_DEFINE(Meta, ZORBEL_META, Path)
+ZORBEL_SUM_DEFINE(NestedMeta, ZORBEL_NESTED_META, Meta)
+
+void fault_punctuated(const char* what) { fault(std::string("Punctuated::") + what); }
+
+const Path& Meta::path() const {
+  if (const auto* list = as<MetaList>()) return list->path;
+  if (const auto* name_value = as<MetaNameValue>()) return name_value->path;
+  return u_.Path_;
 }
+
+}  // namespace zorbel::syntax

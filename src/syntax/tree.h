@@ -7,15 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
-#include "syntax/fault.h"
+#include "syntax/sum.h"
 #include "syntax/tokens.h"
 
 namespace zorbel::syntax {
@@ -24,29 +20,42 @@ namespace zorbel::syntax {
 // Building blocks
 
 // An owning pointer with value semantics: copying a Box copies what it holds.
-// Recursive nodes (a reference's referent, a qualified self type) use it.
+// Recursive nodes (a reference's referent, a qualified self type) use it. A
+// moved-from Box holds nothing and may only be assigned or dropped.
 template <class T>
 class Box {
  public:
-  Box(T value) : ptr_(std::make_unique<T>(std::move(value))) {}  // NOLINT: implicit on purpose
-  Box(const Box& other) : ptr_(std::make_unique<T>(*other.ptr_)) {}
-  Box(Box&&) noexcept = default;
+  Box(T value) : ptr_(new T(std::move(value))) {}  // NOLINT: implicit on purpose
+  Box(const Box& other) : ptr_(other.ptr_ ? new T(*other.ptr_) : nullptr) {}
+  Box(Box&& other) noexcept : ptr_(other.ptr_) { other.ptr_ = nullptr; }
   Box& operator=(const Box& other) {
-    if (this != &other) ptr_ = std::make_unique<T>(*other.ptr_);
+    if (this != &other) {
+      T* copy = other.ptr_ ? new T(*other.ptr_) : nullptr;
+      delete ptr_;
+      ptr_ = copy;
+    }
     return *this;
   }
-  Box& operator=(Box&&) noexcept = default;
-  ~Box() = default;
+  Box& operator=(Box&& other) noexcept {
+    if (this != &other) {
+      T* taken = other.ptr_;
+      other.ptr_ = nullptr;
+      delete ptr_;  // after the take: `other` may live inside *ptr_
+      ptr_ = taken;
+    }
+    return *this;
+  }
+  ~Box() { delete ptr_; }
 
   T& operator*() { return *ptr_; }
   const T& operator*() const { return *ptr_; }
-  T* operator->() { return ptr_.get(); }
-  const T* operator->() const { return ptr_.get(); }
+  T* operator->() { return ptr_; }
+  const T* operator->() const { return ptr_; }
   T& get() { return *ptr_; }
   const T& get() const { return *ptr_; }
 
  private:
-  std::unique_ptr<T> ptr_;
+  T* ptr_;
 };
 
 // Multi-character punctuation, one Punct per character as the tokens hold it.
@@ -70,97 +79,70 @@ struct SeparatorOf<':'> {
   }
 };
 
-// Iterates the values of a punctuated list, leaving the separators aside.
-template <class PairIt, class V>
-class PunctuatedValueIterator {
- public:
-  using iterator_category = std::forward_iterator_tag;
-  using value_type = std::remove_const_t<V>;
-  using difference_type = std::ptrdiff_t;
-  using pointer = V*;
-  using reference = V&;
-
-  PunctuatedValueIterator() = default;
-  explicit PunctuatedValueIterator(PairIt it) : it_(it) {}
-
-  V& operator*() const { return it_->value; }
-  V* operator->() const { return &it_->value; }
-  PunctuatedValueIterator& operator++() {
-    ++it_;
-    return *this;
-  }
-  PunctuatedValueIterator operator++(int) {
-    PunctuatedValueIterator old = *this;
-    ++it_;
-    return old;
-  }
-  friend bool operator==(const PunctuatedValueIterator& a, const PunctuatedValueIterator& b) {
-    return a.it_ == b.it_;
-  }
-
- private:
-  PairIt it_{};
-};
+// A broken invariant of a punctuated list (defined in tree.cpp).
+[[noreturn]] void fault_punctuated(const char* what);
 
 // An ordered list of values, each followed by an optional separator, as
-// written: `a, b,` keeps its trailing comma. Iteration yields the values;
-// pairs() gives the separators too.
+// written: `a, b,` keeps its trailing comma. Every value but the last has a
+// separator; iteration yields the values, punct(i) the separator after the
+// i-th.
 template <class T, char Sep = ','>
 class Punctuated {
  public:
   using Separator = typename SeparatorOf<Sep>::Type;
-  struct Pair {
-    T value;
-    std::optional<Separator> punct;
-  };
-  using iterator = PunctuatedValueIterator<typename std::vector<Pair>::iterator, T>;
-  using const_iterator =
-      PunctuatedValueIterator<typename std::vector<Pair>::const_iterator, const T>;
 
-  bool empty() const { return pairs_.empty(); }
-  std::size_t size() const { return pairs_.size(); }
-  T& operator[](std::size_t i) { return pairs_[i].value; }
-  const T& operator[](std::size_t i) const { return pairs_[i].value; }
-  T& front() { return pairs_.front().value; }
-  const T& front() const { return pairs_.front().value; }
-  T& back() { return pairs_.back().value; }
-  const T& back() const { return pairs_.back().value; }
+  bool empty() const { return values_.empty(); }
+  std::size_t size() const { return values_.size(); }
+  T& operator[](std::size_t i) { return values_[i]; }
+  const T& operator[](std::size_t i) const { return values_[i]; }
+  T& front() { return values_.front(); }
+  const T& front() const { return values_.front(); }
+  T& back() { return values_.back(); }
+  const T& back() const { return values_.back(); }
 
-  iterator begin() { return iterator(pairs_.begin()); }
-  iterator end() { return iterator(pairs_.end()); }
-  const_iterator begin() const { return const_iterator(pairs_.begin()); }
-  const_iterator end() const { return const_iterator(pairs_.end()); }
+  T* begin() { return values_.data(); }
+  T* end() { return values_.data() + values_.size(); }
+  const T* begin() const { return values_.data(); }
+  const T* end() const { return values_.data() + values_.size(); }
 
-  std::vector<Pair>& pairs() { return pairs_; }
-  const std::vector<Pair>& pairs() const { return pairs_; }
+  // The separator after the i-th value; null after the last one when the
+  // list has no trailing separator.
+  Separator* punct(std::size_t i) { return i < puncts_.size() ? &puncts_[i] : nullptr; }
+  const Separator* punct(std::size_t i) const {
+    return i < puncts_.size() ? &puncts_[i] : nullptr;
+  }
 
   // True when the last value is followed by a separator.
-  bool trailing_punct() const { return !pairs_.empty() && pairs_.back().punct.has_value(); }
+  bool trailing_punct() const { return !values_.empty() && puncts_.size() == values_.size(); }
 
   // Appends `value` as the new last element. The previous last element gets a
   // separator at the call site when it has none, so a trailing separator of
   // the input serves as the separator and is never doubled; nothing follows
   // the new element.
   void push(T value) {
-    if (!pairs_.empty() && !pairs_.back().punct) pairs_.back().punct = SeparatorOf<Sep>::make();
-    pairs_.push_back(Pair{std::move(value), std::nullopt});
+    if (!values_.empty() && !trailing_punct()) puncts_.push_back(SeparatorOf<Sep>::make());
+    values_.push_back(std::move(value));
   }
 
   // The parser's side: a value where a value may stand (the list is empty or
   // ends with a separator), then the separator that follows it.
   void push_value(T value) {
-    if (!pairs_.empty() && !pairs_.back().punct) fault("Punctuated::push_value after a value");
-    pairs_.push_back(Pair{std::move(value), std::nullopt});
+    if (!values_.empty() && !trailing_punct()) fault_punctuated("push_value after a value");
+    values_.push_back(std::move(value));
   }
   void push_punct(Separator punct) {
-    if (pairs_.empty() || pairs_.back().punct) fault("Punctuated::push_punct without a value");
-    pairs_.back().punct = std::move(punct);
+    if (values_.empty() || trailing_punct()) fault_punctuated("push_punct without a value");
+    puncts_.push_back(std::move(punct));
   }
 
-  void clear() { pairs_.clear(); }
+  void clear() {
+    values_.clear();
+    puncts_.clear();
+  }
 
  private:
-  std::vector<Pair> pairs_;
+  std::vector<T> values_;
+  std::vector<Separator> puncts_;  // puncts_[i] follows values_[i]
 };
 
 // Where a delimited group stood: its delimiter and span. A node keeps this in
@@ -233,23 +215,23 @@ struct ParenthesizedGenericArguments {
   std::optional<ReturnType> output;
 };
 
-// A segment's arguments: none, `<...>` or `(...) -> ...`.
-struct PathArguments
-    : std::variant<std::monostate, AngleBracketedGenericArguments, ParenthesizedGenericArguments> {
-  using variant::variant;
-  PathArguments();
-  PathArguments(const PathArguments&);
-  PathArguments(PathArguments&&) noexcept;
-  PathArguments& operator=(const PathArguments&);
-  PathArguments& operator=(PathArguments&&) noexcept;
-  ~PathArguments();
+// No arguments after a segment.
+struct NoPathArguments {};
 
-  bool is_none() const { return std::holds_alternative<std::monostate>(*this); }
+// A segment's arguments: none, `<...>` or `(...) -> ...`.
+#define ZORBEL_PATH_ARGUMENTS(X, S)  \
+  X(S, None, NoPathArguments)        \
+  X(S, AngleBracketed, AngleBracketedGenericArguments) \
+  X(S, Parenthesized, ParenthesizedGenericArguments)
+struct PathArguments {
+  ZORBEL_SUM_MEMBERS(PathArguments, ZORBEL_PATH_ARGUMENTS)
+
+  bool is_none() const { return kind_ == Kind::None; }
   const AngleBracketedGenericArguments* angle_bracketed() const {
-    return std::get_if<AngleBracketedGenericArguments>(this);
+    return as<AngleBracketedGenericArguments>();
   }
   const ParenthesizedGenericArguments* parenthesized() const {
-    return std::get_if<ParenthesizedGenericArguments>(this);
+    return as<ParenthesizedGenericArguments>();
   }
 };
 
@@ -451,26 +433,23 @@ struct TypeMacro {
   Macro mac;
 };
 
-struct Type : std::variant<TypePath, TypeReference, TypePtr, TypeSlice, TypeArray, TypeTuple,
-                           TypeParen, TypeGroup, TypeBareFn, TypeTraitObject, TypeImplTrait,
-                           TypeNever, TypeInfer, TypeMacro> {
-  using variant::variant;
-  // Defined out of line: see tree.cpp.
-  Type();
-  Type(const Type&);
-  Type(Type&&) noexcept;
-  Type& operator=(const Type&);
-  Type& operator=(Type&&) noexcept;
-  ~Type();
-
-  template <class K>
-  const K* as() const {
-    return std::get_if<K>(this);
-  }
-  template <class K>
-  K* as() {
-    return std::get_if<K>(this);
-  }
+#define ZORBEL_TYPE(X, S)              \
+  X(S, Path, TypePath)                 \
+  X(S, Reference, TypeReference)       \
+  X(S, Ptr, TypePtr)                   \
+  X(S, Slice, TypeSlice)               \
+  X(S, Array, TypeArray)               \
+  X(S, Tuple, TypeTuple)               \
+  X(S, Paren, TypeParen)               \
+  X(S, Group, TypeGroup)               \
+  X(S, BareFn, TypeBareFn)             \
+  X(S, TraitObject, TypeTraitObject)   \
+  X(S, ImplTrait, TypeImplTrait)       \
+  X(S, Never, TypeNever)               \
+  X(S, Infer, TypeInfer)               \
+  X(S, Macro, TypeMacro)
+struct Type {
+  ZORBEL_SUM_MEMBERS(Type, ZORBEL_TYPE)
 };
 
 // ---------------------------------------------------------------------------
@@ -485,8 +464,11 @@ struct TraitBound {
 };
 
 // One parameter named in `use<'a, T>`.
-struct CapturedParam : std::variant<Lifetime, Ident> {
-  using variant::variant;
+#define ZORBEL_CAPTURED_PARAM(X, S) \
+  X(S, Lifetime, Lifetime)            \
+  X(S, Ident, Ident)
+struct CapturedParam {
+  ZORBEL_SUM_MEMBERS(CapturedParam, ZORBEL_CAPTURED_PARAM)
 };
 
 // `use<'a, T>`: the parameters an `impl Trait` captures.
@@ -497,14 +479,12 @@ struct PreciseCapture {
   Punct gt{'>', Spacing::Alone, Span::call_site()};
 };
 
-struct TypeParamBound : std::variant<TraitBound, Lifetime, PreciseCapture> {
-  using variant::variant;
-  TypeParamBound();
-  TypeParamBound(const TypeParamBound&);
-  TypeParamBound(TypeParamBound&&) noexcept;
-  TypeParamBound& operator=(const TypeParamBound&);
-  TypeParamBound& operator=(TypeParamBound&&) noexcept;
-  ~TypeParamBound();
+#define ZORBEL_TYPE_PARAM_BOUND(X, S) \
+  X(S, Trait, TraitBound)               \
+  X(S, Lifetime, Lifetime)              \
+  X(S, PreciseCapture, PreciseCapture)
+struct TypeParamBound {
+  ZORBEL_SUM_MEMBERS(TypeParamBound, ZORBEL_TYPE_PARAM_BOUND)
 };
 
 // `Item = T`, `Item<'a> = T` (a generic associated type).
@@ -534,14 +514,15 @@ struct Constraint {
 // One argument in `<...>`: a lifetime, a type, a const expression (`3`,
 // `-1`, `{ N + 1 }`, `true`), a binding or a constraint. A bare identifier is
 // read as a type, as the compiler's parser does.
-struct GenericArgument : std::variant<Lifetime, Type, Expr, AssocType, AssocConst, Constraint> {
-  using variant::variant;
-  GenericArgument();
-  GenericArgument(const GenericArgument&);
-  GenericArgument(GenericArgument&&) noexcept;
-  GenericArgument& operator=(const GenericArgument&);
-  GenericArgument& operator=(GenericArgument&&) noexcept;
-  ~GenericArgument();
+#define ZORBEL_GENERIC_ARGUMENT(X, S) \
+  X(S, Lifetime, Lifetime)              \
+  X(S, Type, Type)                      \
+  X(S, Const, Expr)                     \
+  X(S, AssocType, AssocType)            \
+  X(S, AssocConst, AssocConst)          \
+  X(S, Constraint, Constraint)
+struct GenericArgument {
+  ZORBEL_SUM_MEMBERS(GenericArgument, ZORBEL_GENERIC_ARGUMENT)
 };
 
 // ---------------------------------------------------------------------------
@@ -568,14 +549,12 @@ struct ConstParam {
   std::optional<Expr> default_;
 };
 
-struct GenericParam : std::variant<LifetimeParam, TypeParam, ConstParam> {
-  using variant::variant;
-  GenericParam();
-  GenericParam(const GenericParam&);
-  GenericParam(GenericParam&&) noexcept;
-  GenericParam& operator=(const GenericParam&);
-  GenericParam& operator=(GenericParam&&) noexcept;
-  ~GenericParam();
+#define ZORBEL_GENERIC_PARAM(X, S) \
+  X(S, Lifetime, LifetimeParam)      \
+  X(S, Type, TypeParam)              \
+  X(S, Const, ConstParam)
+struct GenericParam {
+  ZORBEL_SUM_MEMBERS(GenericParam, ZORBEL_GENERIC_PARAM)
 };
 
 // `'a: 'b + 'c`
@@ -593,14 +572,11 @@ struct PredicateType {
   Punctuated<TypeParamBound, '+'> bounds;
 };
 
-struct WherePredicate : std::variant<PredicateLifetime, PredicateType> {
-  using variant::variant;
-  WherePredicate();
-  WherePredicate(const WherePredicate&);
-  WherePredicate(WherePredicate&&) noexcept;
-  WherePredicate& operator=(const WherePredicate&);
-  WherePredicate& operator=(WherePredicate&&) noexcept;
-  ~WherePredicate();
+#define ZORBEL_WHERE_PREDICATE(X, S) \
+  X(S, Lifetime, PredicateLifetime)    \
+  X(S, Type, PredicateType)
+struct WherePredicate {
+  ZORBEL_SUM_MEMBERS(WherePredicate, ZORBEL_WHERE_PREDICATE)
 };
 
 // `where A: B, 'a: 'b,` (the trailing comma kept). Printed on its own it
@@ -666,12 +642,16 @@ struct FieldsUnnamed {
 // No field list at all.
 struct FieldsUnit {};
 
-struct Fields : std::variant<FieldsNamed, FieldsUnnamed, FieldsUnit> {
-  using variant::variant;
+#define ZORBEL_FIELDS(X, S)    \
+  X(S, Named, FieldsNamed)     \
+  X(S, Unnamed, FieldsUnnamed) \
+  X(S, Unit, FieldsUnit)
+struct Fields {
+  ZORBEL_SUM_MEMBERS(Fields, ZORBEL_FIELDS)
 
-  const FieldsNamed* named() const { return std::get_if<FieldsNamed>(this); }
-  const FieldsUnnamed* unnamed() const { return std::get_if<FieldsUnnamed>(this); }
-  bool is_unit() const { return std::holds_alternative<FieldsUnit>(*this); }
+  const FieldsNamed* named() const { return as<FieldsNamed>(); }
+  const FieldsUnnamed* unnamed() const { return as<FieldsUnnamed>(); }
+  bool is_unit() const { return kind_ == Kind::Unit; }
   // The field list, empty for a unit.
   const Punctuated<Field>* list() const {
     if (auto* n = named()) return &n->named;
@@ -712,8 +692,12 @@ struct DataUnion {
   FieldsNamed fields;
 };
 
-struct Data : std::variant<DataStruct, DataEnum, DataUnion> {
-  using variant::variant;
+#define ZORBEL_DATA(X, S)  \
+  X(S, Struct, DataStruct) \
+  X(S, Enum, DataEnum)     \
+  X(S, Union, DataUnion)
+struct Data {
+  ZORBEL_SUM_MEMBERS(Data, ZORBEL_DATA)
 };
 
 // One type definition, as a derive receives it. The where clause lives in
@@ -746,28 +730,26 @@ struct MetaNameValue {
   Lit lit;
 };
 
-struct Meta : std::variant<Path, MetaList, MetaNameValue> {
-  using variant::variant;
+#define ZORBEL_META(X, S)     \
+  X(S, Path, Path)            \
+  X(S, List, MetaList)        \
+  X(S, NameValue, MetaNameValue)
+struct Meta {
+  ZORBEL_SUM_MEMBERS(Meta, ZORBEL_META)
 
-  const Path& path() const {
-    return std::visit(
-        [](const auto& m) -> const Path& {
-          if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) {
-            return m;
-          } else {
-            return m.path;
-          }
-        },
-        static_cast<const variant&>(*this));
-  }
+  // The path that starts the item, whatever its kind.
+  const Path& path() const;
 };
 
 // An item of a meta list: a meta item or a literal.
-struct NestedMeta : std::variant<Meta, Lit> {
-  using variant::variant;
+#define ZORBEL_NESTED_META(X, S) \
+  X(S, Meta, Meta)               \
+  X(S, Lit, Lit)
+struct NestedMeta {
+  ZORBEL_SUM_MEMBERS(NestedMeta, ZORBEL_NESTED_META)
 
-  const Meta* meta() const { return std::get_if<Meta>(this); }
-  const Lit* lit() const { return std::get_if<Lit>(this); }
+  const Meta* meta() const { return as<Meta>(); }
+  const Lit* lit() const { return as<Lit>(); }
 };
 
 }  // namespace zorbel::syntax

@@ -1,39 +1,54 @@
 // The default traversal of TypeVisitor.
 #include "syntax/visit.h"
 
-#include <type_traits>
-#include <variant>
-
 namespace zorbel::syntax {
 
 void TypeVisitor::visit_type(const Type& ty) {
-  std::visit(
-      [&](const auto& node) {
-        using K = std::decay_t<decltype(node)>;
-        if constexpr (std::is_same_v<K, TypePath>) {
-          visit_type_path(node);
-        } else if constexpr (std::is_same_v<K, TypeReference> || std::is_same_v<K, TypePtr> ||
-                             std::is_same_v<K, TypeSlice> || std::is_same_v<K, TypeParen> ||
-                             std::is_same_v<K, TypeGroup>) {
-          visit_type(*node.elem);
-        } else if constexpr (std::is_same_v<K, TypeArray>) {
-          visit_type(*node.elem);
-          visit_expr(node.len);
-        } else if constexpr (std::is_same_v<K, TypeTuple>) {
-          for (const Type& elem : node.elems) visit_type(elem);
-        } else if constexpr (std::is_same_v<K, TypeBareFn>) {
-          for (const BareFnArg& arg : node.inputs) visit_type(*arg.ty);
-          if (node.output) visit_type(*node.output->ty);
-        } else if constexpr (std::is_same_v<K, TypeTraitObject> ||
-                             std::is_same_v<K, TypeImplTrait>) {
-          for (const TypeParamBound& bound : node.bounds) visit_bound(bound);
-        } else if constexpr (std::is_same_v<K, TypeMacro>) {
-          visit_path(node.mac.path);
-        } else {
-          static_assert(std::is_same_v<K, TypeNever> || std::is_same_v<K, TypeInfer>);
-        }
-      },
-      static_cast<const Type::variant&>(ty));
+  switch (ty.kind()) {
+    case Type::Kind::Path:
+      visit_type_path(*ty.as<TypePath>());
+      break;
+    case Type::Kind::Reference:
+      visit_type(*ty.as<TypeReference>()->elem);
+      break;
+    case Type::Kind::Ptr:
+      visit_type(*ty.as<TypePtr>()->elem);
+      break;
+    case Type::Kind::Slice:
+      visit_type(*ty.as<TypeSlice>()->elem);
+      break;
+    case Type::Kind::Paren:
+      visit_type(*ty.as<TypeParen>()->elem);
+      break;
+    case Type::Kind::Group:
+      visit_type(*ty.as<TypeGroup>()->elem);
+      break;
+    case Type::Kind::Array:
+      visit_type(*ty.as<TypeArray>()->elem);
+      visit_expr(ty.as<TypeArray>()->len);
+      break;
+    case Type::Kind::Tuple:
+      for (const Type& elem : ty.as<TypeTuple>()->elems) visit_type(elem);
+      break;
+    case Type::Kind::BareFn: {
+      const auto& fn = *ty.as<TypeBareFn>();
+      for (const BareFnArg& arg : fn.inputs) visit_type(*arg.ty);
+      if (fn.output) visit_type(*fn.output->ty);
+      break;
+    }
+    case Type::Kind::TraitObject:
+      for (const TypeParamBound& bound : ty.as<TypeTraitObject>()->bounds) visit_bound(bound);
+      break;
+    case Type::Kind::ImplTrait:
+      for (const TypeParamBound& bound : ty.as<TypeImplTrait>()->bounds) visit_bound(bound);
+      break;
+    case Type::Kind::Macro:
+      visit_path(ty.as<TypeMacro>()->mac.path);
+      break;
+    case Type::Kind::Never:
+    case Type::Kind::Infer:
+      break;
+  }
 }
 
 void TypeVisitor::visit_type_path(const TypePath& path) {
@@ -43,7 +58,7 @@ void TypeVisitor::visit_type_path(const TypePath& path) {
 
 // Lifetimes and `use<...>` captures name no path.
 void TypeVisitor::visit_bound(const TypeParamBound& bound) {
-  if (const auto* trait = std::get_if<TraitBound>(&bound)) visit_path(trait->path);
+  if (const auto* trait = bound.as<TraitBound>()) visit_path(trait->path);
 }
 
 // The parser collected every path and type written in the expression, at any
@@ -55,27 +70,20 @@ void TypeVisitor::visit_expr(const Expr& expr) {
 
 void TypeVisitor::visit_arguments(const AngleBracketedGenericArguments& arguments) {
   for (const GenericArgument& argument : arguments.args) {
-    std::visit(
-        [&](const auto& arg) {
-          using K = std::decay_t<decltype(arg)>;
-          if constexpr (std::is_same_v<K, Type>) {
-            visit_type(arg);
-          } else if constexpr (std::is_same_v<K, Expr>) {
-            visit_expr(arg);
-          } else if constexpr (std::is_same_v<K, AssocType>) {
-            if (arg.generics) visit_arguments(*arg.generics);
-            visit_type(arg.ty);
-          } else if constexpr (std::is_same_v<K, AssocConst>) {
-            if (arg.generics) visit_arguments(*arg.generics);
-            visit_expr(arg.value);
-          } else if constexpr (std::is_same_v<K, Constraint>) {
-            if (arg.generics) visit_arguments(*arg.generics);
-            for (const TypeParamBound& bound : arg.bounds) visit_bound(bound);
-          } else {
-            static_assert(std::is_same_v<K, Lifetime>);
-          }
-        },
-        static_cast<const GenericArgument::variant&>(argument));
+    if (const auto* ty = argument.as<Type>()) {
+      visit_type(*ty);
+    } else if (const auto* expr = argument.as<Expr>()) {
+      visit_expr(*expr);
+    } else if (const auto* assoc = argument.as<AssocType>()) {
+      if (assoc->generics) visit_arguments(*assoc->generics);
+      visit_type(assoc->ty);
+    } else if (const auto* assoc = argument.as<AssocConst>()) {
+      if (assoc->generics) visit_arguments(*assoc->generics);
+      visit_expr(assoc->value);
+    } else if (const auto* constraint = argument.as<Constraint>()) {
+      if (constraint->generics) visit_arguments(*constraint->generics);
+      for (const TypeParamBound& bound : constraint->bounds) visit_bound(bound);
+    }  // a lifetime names no path
   }
 }
 

@@ -110,7 +110,7 @@ TEST(AstInput, BorrowsAndCopies) {
     EXPECT_EQ(input->span, def.at(c.first));
     EXPECT_EQ(input->ident, def.input->ident);
     EXPECT_EQ(input->generics, &def.input->generics);
-    const auto& syntax_field = std::get<syntax::DataStruct>(def.input->data).fields.list()->front();
+    const auto& syntax_field = def.input->data.as<syntax::DataStruct>()->fields.list()->front();
     const ast::Field& field = input->body.as_struct()->fields.front();
     EXPECT_EQ(field.ty, &syntax_field.ty);
     EXPECT_EQ(field.ident->span, def.at("a"));

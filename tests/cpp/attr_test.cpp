@@ -142,7 +142,7 @@ std::string read_type(const syntax::DeriveInput& input, syntax::TokenStream& err
 }
 
 std::string read_first_field(const syntax::DeriveInput& input, syntax::TokenStream& errors) {
-  const auto& data = std::get<syntax::DataStruct>(input.data);
+  const auto& data = *input.data.as<syntax::DataStruct>();
   std::optional<attr::Field> options = attr::Field::from_ast(data.fields.list()->front(), errors);
   return options ? describe(*options) : "FAIL";
 }
@@ -516,7 +516,7 @@ TEST(AttrField, PiecesTakeTheLiteralSpan) {
                                          Default(value = "(1, 2)"))] a: u8 })x");
   ASSERT_TRUE(def.input);
   syntax::TokenStream errors;
-  const auto& field = std::get<syntax::DataStruct>(def.input->data).fields.list()->front();
+  const auto& field = def.input->data.as<syntax::DataStruct>()->fields.list()->front();
   std::optional<attr::Field> options = attr::Field::from_ast(field, errors);
   ASSERT_TRUE(options);
   auto all_at = [](const syntax::TokenStream& stream, syntax::Span span) {
@@ -549,7 +549,7 @@ TEST(AttrAccessors, AbsentEmptyAndGiven) {
   EXPECT_EQ(type->copy_bound(), nullptr);
   EXPECT_FALSE(type->debug_transparent() || type->partial_ord_on_enum() || type->ord_on_enum());
 
-  const auto& fields = *std::get<syntax::DataStruct>(def.input->data).fields.list();
+  const auto& fields = *def.input->data.as<syntax::DataStruct>()->fields.list();
   std::optional<attr::Field> a = attr::Field::from_ast(fields[0], errors);
   std::optional<attr::Field> b = attr::Field::from_ast(fields[1], errors);
   ASSERT_TRUE(a && b);

@@ -93,7 +93,7 @@ TEST(ParseError, MessagesAndSpans) {
 TEST(ParseError, UnionIsNotAnError) {
   Result<DeriveInput> parsed = parse_derive_input(test::tokens("union U { a: u8 }"));
   ASSERT_TRUE(parsed.ok());
-  EXPECT_TRUE(std::holds_alternative<DataUnion>(parsed->data));
+  EXPECT_TRUE(parsed->data.is<DataUnion>());
 }
 
 TEST(ParseError, OtherReadersConsumeEverything) {
@@ -138,7 +138,7 @@ void dismantle(TokenStream stream) {
     TokenStream level = std::move(pending.back());
     pending.pop_back();
     for (TokenTree& tree : level) {
-      if (auto* group = std::get_if<Group>(&tree)) pending.push_back(std::move(group->stream));
+      if (auto* group = tree.as<Group>()) pending.push_back(std::move(group->stream));
     }
   }
 }
@@ -175,7 +175,7 @@ TEST(ParseError, NestingPastTheLimit) {
     nested = std::move(outer);
   }
   TokenStream input = test::tokens("struct S { x: }");
-  std::get<Group>(input[2]).stream.push_back(std::move(nested.front()));
+  input[2].as<Group>()->stream.push_back(std::move(nested.front()));
   Result<DeriveInput> parsed = parse_derive_input(input);
   ASSERT_FALSE(parsed.ok());
   EXPECT_EQ(parsed.error().message(), "nesting deeper than 128 levels");

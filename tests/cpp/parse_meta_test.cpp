@@ -29,23 +29,23 @@ TEST(Meta, TraitList) {
   Result<Meta> meta =
       parse_meta(attribute("#[zorbel(Debug, Clone(bound = \"T: X\"), Debug = \"x\",)]"));
   ASSERT_TRUE(meta.ok()) << meta.error().message();
-  const auto* list = std::get_if<MetaList>(&*meta);
+  const auto* list = meta->as<MetaList>();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(ident_of(list->path).text, "zorbel");
   ASSERT_EQ(list->nested.size(), 3u);
   EXPECT_TRUE(list->nested.trailing_punct());
 
-  EXPECT_EQ(ident_of(std::get<Path>(*list->nested[0].meta())).text, "Debug");
+  EXPECT_EQ(ident_of(*list->nested[0].meta()->as<Path>()).text, "Debug");
 
-  const auto& clone = std::get<MetaList>(*list->nested[1].meta());
+  const auto& clone = *list->nested[1].meta()->as<MetaList>();
   EXPECT_EQ(ident_of(clone.path).text, "Clone");
   ASSERT_EQ(clone.nested.size(), 1u);
-  const auto& bound = std::get<MetaNameValue>(*clone.nested[0].meta());
+  const auto& bound = *clone.nested[0].meta()->as<MetaNameValue>();
   EXPECT_EQ(ident_of(bound.path).text, "bound");
   EXPECT_EQ(bound.lit.kind, LitKind::Str);
   EXPECT_EQ(bound.lit.literal()->text, "\"T: X\"");
 
-  const auto& short_form = std::get<MetaNameValue>(*list->nested[2].meta());
+  const auto& short_form = *list->nested[2].meta()->as<MetaNameValue>();
   EXPECT_EQ(ident_of(short_form.path).text, "Debug");
   EXPECT_EQ(short_form.lit.literal()->text, "\"x\"");
 }
@@ -53,7 +53,7 @@ TEST(Meta, TraitList) {
 TEST(Meta, Shapes) {
   struct Case {
     std::string_view attr;
-    std::size_t index;  // in Meta's variant: Path, MetaList, MetaNameValue
+    std::size_t index;  // in Meta's kinds: Path, MetaList, MetaNameValue
     std::size_t nested;
   };
   const Case cases[] = {
@@ -70,13 +70,13 @@ TEST(Meta, Shapes) {
     Result<Meta> meta = parse_meta(attribute(c.attr));
     ASSERT_TRUE(meta.ok()) << meta.error().message();
     EXPECT_EQ(meta->index(), c.index);
-    if (const auto* list = std::get_if<MetaList>(&*meta)) {
+    if (const auto* list = meta->as<MetaList>()) {
       EXPECT_EQ(list->nested.size(), c.nested);
     }
     EXPECT_TRUE(test::same_tokens(tokens_of(*meta), c.attr.substr(2, c.attr.size() - 3)));
   }
   Result<Meta> repr = parse_meta(attribute("#[repr(C, packed(2))]"));
-  const auto& packed = std::get<MetaList>(*std::get<MetaList>(*repr).nested[1].meta());
+  const auto& packed = *(*repr->as<MetaList>()->nested[1].meta()).as<MetaList>();
   EXPECT_EQ(packed.nested[0].lit()->kind, LitKind::Int);
 }
 
@@ -121,7 +121,7 @@ TEST(Meta, LiteralKinds) {
     std::string attr = "#[a = " + std::string(c.lit) + "]";
     Result<Meta> meta = parse_meta(attribute(attr));
     ASSERT_TRUE(meta.ok()) << meta.error().message();
-    EXPECT_EQ(std::get<MetaNameValue>(*meta).lit.kind, c.kind);
+    EXPECT_EQ(meta->as<MetaNameValue>()->lit.kind, c.kind);
   }
 }
 
@@ -177,10 +177,10 @@ TEST(Meta, Fragments) {
 TEST(Meta, SpansOfPieces) {
   Attribute attr = attribute("#[zorbel(a::Debug(x), \"lit\")]");
   Result<Meta> meta = parse_meta(attr);
-  const auto& list = std::get<MetaList>(meta.value());
+  const auto& list = *meta.value().as<MetaList>();
   TokenStream printed = tokens_of(attr);
   EXPECT_EQ(span_of(list.nested[0]), test::span_of_token(printed, "a"));
-  EXPECT_EQ(span_of(std::get<MetaList>(*list.nested[0].meta()).path),
+  EXPECT_EQ(span_of(list.nested[0].meta()->as<MetaList>()->path),
             test::span_of_token(printed, "a"));
   EXPECT_EQ(span_of(list.nested[1]), test::span_of_token(printed, "\"lit\""));
   EXPECT_EQ(list.nested[1].lit()->span(), test::span_of_token(printed, "\"lit\""));

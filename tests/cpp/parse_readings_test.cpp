@@ -79,9 +79,9 @@ TEST(Readings, GenericArgumentKinds) {
   for (const GenericArgument& arg : args) kinds.push_back(arg.index());
   // Lifetime, Type, Expr, AssocType, AssocConst, Constraint.
   EXPECT_EQ(kinds, (std::vector<std::size_t>{0, 1, 2, 2, 2, 2, 3, 5, 3, 4, 1}));
-  EXPECT_TRUE(std::get<AssocType>(args[8]).generics.has_value());
-  EXPECT_EQ(std::get<Constraint>(args[7]).bounds.size(), 2u);
-  EXPECT_TRUE(test::same_tokens(tokens_of(std::get<Type>(args[10])), "X<u8>"));
+  EXPECT_TRUE(args[8].as<AssocType>()->generics.has_value());
+  EXPECT_EQ(args[7].as<Constraint>()->bounds.size(), 2u);
+  EXPECT_TRUE(test::same_tokens(tokens_of(*args[10].as<Type>()), "X<u8>"));
 }
 
 TEST(Readings, Lifetime) {
@@ -108,7 +108,7 @@ TEST(Readings, QualifiedPaths) {
 TEST(Readings, TypeForms) {
   struct Case {
     std::string_view text;
-    std::size_t index;  // in Type's variant
+    std::size_t index;  // in Type's list of kinds
   };
   const Case cases[] = {
       {"a::B<T>", 0},         {"&'a mut T", 1},     {"*const T", 2},
@@ -128,7 +128,7 @@ TEST(Readings, TypeForms) {
 TEST(Readings, BoundsAndObjects) {
   Type boxed = type("Box<dyn Fn(u8) -> u8 + Send + 'a>");
   const auto& arg = boxed.as<TypePath>()->path.segments[0].arguments.angle_bracketed()->args[0];
-  const auto* dyn = std::get<Type>(arg).as<TypeTraitObject>();
+  const auto* dyn = arg.as<Type>()->as<TypeTraitObject>();
   ASSERT_NE(dyn, nullptr);
   EXPECT_EQ(dyn->bounds.size(), 3u);
 
@@ -137,12 +137,12 @@ TEST(Readings, BoundsAndObjects) {
   EXPECT_EQ(type("&(dyn A + B)").as<TypeReference>()->elem->index(), 6u);
 
   WherePredicate predicate = parse_where_predicate(tokens("T: ?Sized + (Send) + for<'a> Tr<'a> + 'b +")).value();
-  const auto& bounds = std::get<PredicateType>(predicate).bounds;
+  const auto& bounds = predicate.as<PredicateType>()->bounds;
   ASSERT_EQ(bounds.size(), 4u);
   EXPECT_TRUE(bounds.trailing_punct());
-  EXPECT_TRUE(std::get<TraitBound>(bounds[0]).question.has_value());
-  EXPECT_TRUE(std::get<TraitBound>(bounds[1]).paren.has_value());
-  EXPECT_TRUE(std::get<TraitBound>(bounds[2]).lifetimes.has_value());
+  EXPECT_TRUE(bounds[0].as<TraitBound>()->question.has_value());
+  EXPECT_TRUE(bounds[1].as<TraitBound>()->paren.has_value());
+  EXPECT_TRUE(bounds[2].as<TraitBound>()->lifetimes.has_value());
   EXPECT_EQ(bounds[3].index(), 1u);
 }
 
@@ -152,13 +152,13 @@ TEST(Readings, WhereClauses) {
   ASSERT_EQ(clause.predicates.size(), 3u);
   EXPECT_TRUE(clause.predicates.trailing_punct());
   EXPECT_EQ(clause.predicates[1].index(), 0u);
-  EXPECT_EQ(std::get<PredicateLifetime>(clause.predicates[1]).bounds.size(), 2u);
-  EXPECT_TRUE(std::get<PredicateType>(clause.predicates[2]).lifetimes.has_value());
+  EXPECT_EQ(clause.predicates[1].as<PredicateLifetime>()->bounds.size(), 2u);
+  EXPECT_TRUE(clause.predicates[2].as<PredicateType>()->lifetimes.has_value());
 
   // `for<'a> fn(...)` is the bounded type itself.
   WherePredicate fn_pointer = parse_where_predicate(tokens("for<'a> fn(&'a u8): Copy")).value();
-  EXPECT_FALSE(std::get<PredicateType>(fn_pointer).lifetimes.has_value());
-  EXPECT_EQ(std::get<PredicateType>(fn_pointer).bounded_ty.index(), 8u);
+  EXPECT_FALSE(fn_pointer.as<PredicateType>()->lifetimes.has_value());
+  EXPECT_EQ(fn_pointer.as<PredicateType>()->bounded_ty.index(), 8u);
 
   EXPECT_TRUE(parse_where_clause(tokens("where")).value().predicates.empty());
 }
@@ -169,21 +169,21 @@ TEST(Readings, GenericParams) {
   ASSERT_TRUE(input.ok()) << input.error().message();
   const Punctuated<GenericParam>& params = input->generics.params;
   ASSERT_EQ(params.size(), 4u);
-  EXPECT_EQ(std::get<LifetimeParam>(params[0]).bounds.size(), 1u);
-  const auto& t = std::get<TypeParam>(params[1]);
+  EXPECT_EQ(params[0].as<LifetimeParam>()->bounds.size(), 1u);
+  const auto& t = *params[1].as<TypeParam>();
   EXPECT_EQ(t.attrs.size(), 1u);
   EXPECT_TRUE(t.default_.has_value());
-  const auto& n = std::get<ConstParam>(params[2]);
+  const auto& n = *params[2].as<ConstParam>();
   EXPECT_TRUE(test::same_tokens(tokens_of(n.ty), "usize"));
   EXPECT_TRUE(test::same_tokens(tokens_of(*n.default_), "3"));
-  EXPECT_FALSE(std::get<TypeParam>(params[3]).colon.has_value());
+  EXPECT_FALSE(params[3].as<TypeParam>()->colon.has_value());
   EXPECT_EQ(input->generics.where_clause->predicates.size(), 1u);
 }
 
 TEST(Readings, WherePlacement) {
   struct Case {
     std::string_view text;
-    std::size_t fields;  // in Fields' variant: Named, Unnamed, Unit
+    std::size_t fields;  // in Fields' kinds: Named, Unnamed, Unit
   };
   const Case cases[] = {
       {"struct S<T>(T) where T: X;", 1},
@@ -194,7 +194,7 @@ TEST(Readings, WherePlacement) {
     SCOPED_TRACE(c.text);
     Result<DeriveInput> input = parse_derive_input(tokens(c.text));
     ASSERT_TRUE(input.ok()) << input.error().message();
-    const auto& data = std::get<DataStruct>(input->data);
+    const auto& data = *input->data.as<DataStruct>();
     EXPECT_EQ(data.fields.index(), c.fields);
     EXPECT_EQ(data.semi.has_value(), c.fields != 0);
     EXPECT_EQ(input->generics.where_clause->predicates.size(), 1u);
@@ -205,7 +205,7 @@ TEST(Readings, Variants) {
   Result<DeriveInput> input =
       parse_derive_input(tokens("enum E { A, B(u8, u16), C { x: u8 }, D = 1 << 2, E() }"));
   ASSERT_TRUE(input.ok()) << input.error().message();
-  const auto& variants = std::get<DataEnum>(input->data).variants;
+  const auto& variants = input->data.as<DataEnum>()->variants;
   ASSERT_EQ(variants.size(), 5u);
   EXPECT_TRUE(variants[0].fields.is_unit());
   EXPECT_EQ(variants[1].fields.unnamed()->unnamed.size(), 2u);
@@ -262,7 +262,7 @@ TEST(Readings, ExpressionExtent) {
     std::string text = "enum E { A = " + std::string(expr) + ", B }";
     Result<DeriveInput> input = parse_derive_input(tokens(text));
     ASSERT_TRUE(input.ok()) << input.error().message();
-    const auto& variants = std::get<DataEnum>(input->data).variants;
+    const auto& variants = input->data.as<DataEnum>()->variants;
     ASSERT_EQ(variants.size(), 2u);
     EXPECT_TRUE(test::same_tokens(tokens_of(variants[0].discriminant->expr), expr));
   }

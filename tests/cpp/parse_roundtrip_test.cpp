@@ -108,19 +108,19 @@ TEST(RoundTrip, InvisibleGroups) {
     return TokenTree(Group{Delimiter::None, test::tokens(text), Span{span}});
   };
   TokenStream input = test::tokens("struct S { }");
-  auto& body = std::get<Group>(input[2]).stream;
+  auto& body = input[2].as<Group>()->stream;
   body.push_back(invisible("pub", 91));
   extend(body, test::tokens("a:"));
   body.push_back(invisible("Vec<u8>", 92));
   extend(body, test::tokens(", b: [u8; ],"));
-  std::get<Group>(body[body.size() - 2]).stream.push_back(invisible("1 + 2", 93));
+  body[body.size() - 2].as<Group>()->stream.push_back(invisible("1 + 2", 93));
   body.push_back(invisible("", 94));
   extend(body, test::tokens("c: u8"));
 
   Result<DeriveInput> parsed = parse_derive_input(input);
   ASSERT_TRUE(parsed.ok()) << parsed.error().message();
   EXPECT_TRUE(identical(tokens_of(*parsed), input));
-  const auto& fields = std::get<DataStruct>(parsed->data).fields.named()->named;
+  const auto& fields = parsed->data.as<DataStruct>()->fields.named()->named;
   EXPECT_TRUE(fields[0].ty.as<TypeGroup>() != nullptr);
   EXPECT_TRUE(fields[0].vis.group.has_value());
   EXPECT_TRUE(fields[2].vis.is_inherited() && fields[2].vis.group.has_value());
@@ -130,10 +130,10 @@ TEST(RoundTrip, InvisibleGroups) {
 // invisible group inside the brackets, also one inside another.
 TEST(RoundTrip, InvisibleMetaGroups) {
   TokenStream input = test::tokens("#[] #[] struct S;");
-  std::get<Group>(input[1]).stream.push_back(
+  input[1].as<Group>()->stream.push_back(
       TokenTree(Group{Delimiter::None, test::tokens("zorbel(Debug)"), Span{91}}));
   TokenStream nested{TokenTree(Group{Delimiter::None, test::tokens("repr(C)"), Span{93}})};
-  std::get<Group>(input[3]).stream.push_back(
+  input[3].as<Group>()->stream.push_back(
       TokenTree(Group{Delimiter::None, std::move(nested), Span{92}}));
 
   Result<DeriveInput> parsed = parse_derive_input(input);
@@ -147,7 +147,7 @@ TEST(RoundTrip, InvisibleMetaGroups) {
   EXPECT_EQ(name->text, "zorbel");
   Result<Meta> meta = parse_meta(parsed->attrs[0]);
   ASSERT_TRUE(meta.ok()) << meta.error().message();
-  EXPECT_TRUE(std::holds_alternative<MetaList>(*meta));
+  EXPECT_TRUE(meta->is<MetaList>());
 }
 
 }  // namespace

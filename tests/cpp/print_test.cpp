@@ -38,7 +38,7 @@ TEST(Print, PushedSeparators) {
     EXPECT_TRUE(same_tokens(tokens_of(clause), c.printed));
     EXPECT_FALSE(clause.predicates.trailing_punct());
     if (clause.predicates.size() == 2) {
-      const Punct& comma = *clause.predicates.pairs()[0].punct;
+      const Punct& comma = *clause.predicates.punct(0);
       EXPECT_EQ(comma.spacing, Spacing::Alone);
       EXPECT_EQ(comma.span == Span::call_site(), !had_trailing);
     }
@@ -64,7 +64,7 @@ TEST(Print, GenericsGainTheirBrackets) {
   EXPECT_EQ(printed.front().punct()->spacing, Spacing::Alone);
 
   // Without its default, a type parameter prints no `=`.
-  auto& param = std::get<TypeParam>(generics.params[1]);
+  auto& param = *generics.params[1].as<TypeParam>();
   param.default_.reset();
   EXPECT_TRUE(same_tokens(tokens_of(generics), "<'a, T: X>"));
 }
@@ -86,7 +86,7 @@ TEST(Print, QualifiedPathFromParts) {
 
 TEST(Print, VariadicAfterBuiltInputs) {
   Type ty = parse_type(tokens("extern \"C\" fn(...)")).value();
-  auto& fn = std::get<TypeBareFn>(ty);
+  auto& fn = *ty.as<TypeBareFn>();
   fn.inputs.push(BareFnArg{{}, std::nullopt, std::nullopt, parse_type(tokens("u8")).value()});
   EXPECT_TRUE(same_tokens(tokens_of(ty), "extern \"C\" fn(u8, ...)"));
 }
@@ -95,7 +95,7 @@ TEST(Print, SpanOfANodeIsItsFirstTokens) {
   TokenStream input = test::numbered("pub struct S<T> { a: Vec<T> }");
   DeriveInput parsed = parse_derive_input(input).value();
   EXPECT_EQ(span_of(parsed), input.front().span());
-  const Field& field = std::get<DataStruct>(parsed.data).fields.named()->named[0];
+  const Field& field = parsed.data.as<DataStruct>()->fields.named()->named[0];
   EXPECT_EQ(span_of(field.ty), test::span_of_token(input, "Vec"));
   EXPECT_EQ(span_of(Generics{}), Span::call_site());
 }

@@ -34,7 +34,7 @@ std::vector<std::uint32_t> span_ids(const TokenStream& stream) {
   return ids;
 }
 
-Spacing spacing(const TokenTree& t) { return std::get<Punct>(t).spacing; }
+Spacing spacing(const TokenTree& t) { return t.as<Punct>()->spacing; }
 
 TEST(Quote, SpacingFollowsTheTemplateRules) {
   TokenStream s = quote("-> Self :: std '_zorbel & 'a # [ a ] a == b => c && d");

@@ -18,7 +18,7 @@ syntax::TokenStream tokens(std::string_view text, syntax::Span span) {
 void number_spans(syntax::TokenStream& stream, std::uint32_t& next) {
   for (syntax::TokenTree& tree : stream) {
     tree.set_span(syntax::Span{next++});
-    if (auto* group = std::get_if<syntax::Group>(&tree)) number_spans(group->stream, next);
+    if (auto* group = tree.as<syntax::Group>()) number_spans(group->stream, next);
   }
 }
 
