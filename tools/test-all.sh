@@ -66,6 +66,9 @@ step "the tour"
 # With the hook feature as above, so that the core is not built once more.
 cargo run --quiet --features lexer-hook --example tour
 
+step "the packaged crate, built as a user's dependency"
+tools/package-check.sh
+
 step "fuzzing the lexer and the C entry"
 ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
 
