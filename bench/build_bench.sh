@@ -128,7 +128,7 @@ if command -v clang++ >/dev/null && command -v python3 >/dev/null; then
     clang++ "${flags[@]}" -ftime-trace -c "$source" -o "$trace/$(basename "$source" .cpp).o" 2>/dev/null
   done
   printf '\nDearest headers (clang -ftime-trace: time to read each, nested headers included, over all sources)\n'
-  python3 - "$trace" <<'EOF'
+  python3 - "$trace" "$root" <<'EOF'
 import json, os, sys, collections
 total, units = collections.Counter(), collections.Counter()
 for name in os.listdir(sys.argv[1]):
@@ -137,7 +137,7 @@ for name in os.listdir(sys.argv[1]):
     seen = set()
     for event in json.load(open(os.path.join(sys.argv[1], name)))['traceEvents']:
         if event.get('name') == 'Source' and 'dur' in event:
-            header = event['args']['detail']
+            header = os.path.normpath(event['args']['detail']).replace(sys.argv[2] + '/', '')
             total[header] += event['dur'] / 1e6
             if header not in seen:
                 seen.add(header)
