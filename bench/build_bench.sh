@@ -114,7 +114,7 @@ cpu_of() {  # prints the user + system seconds of one compile
   { time "$cxx" "${flags[@]}" -c "$1" -o /dev/null 2>/dev/null; } 2>&1 | awk '{ print $1 + $2 }'
 }
 printf '\nCPU per unit (%s, seconds)\n' "$cxx"
-for chunk in "$work"/zorbel/target/debug/build/zorbel-*/out/chunk*.cpp; do
+for chunk in "$work"/zorbel/target/debug/build/zorbel-*/out/obj/chunk*.cpp; do
   [ -e "$chunk" ] && printf '%8.2f  %s (%s sources)\n' "$(cpu_of "$chunk")" "${chunk##*/}" "$(grep -c '#include' "$chunk")"
 done
 while read -r source; do
