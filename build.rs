@@ -16,12 +16,11 @@ use std::io::{Read, Write};
 use std::path::{Path, PathBuf};
 use std::process::{exit, Command};
 use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Arc;
 use std::thread;
 
 fn main() {
     // First, before this process opens a file that could take their numbers.
-    let jobserver = Jobserver::from_env();
+    let jobserver = jobserver();
     let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").unwrap());
     let out = PathBuf::from(env::var_os("OUT_DIR").unwrap());
     let target = env::var("TARGET").unwrap_or_default();
@@ -40,8 +39,14 @@ fn main() {
     let src = root.join("src");
     let mut sources = Vec::new();
     collect(&src, &mut sources);
-    sources.sort_unstable();
-    let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse().ok()).unwrap_or(1usize);
+    for i in 1..sources.len() {
+        let mut j = i;
+        while j > 0 && sources[j - 1] > sources[j] {
+            sources.swap(j - 1, j);
+            j -= 1;
+        }
+    }
+    let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<u32>().ok()).unwrap_or(1) as usize;
     let chunks = split(&sources, jobs.max(1));
 
     let (base, include) = if msvc_style { ("/nologo /std:c++20 /O1 /EHsc", "/I") } else { ("-std=c++20 -O1 -fPIC", "-I") };
@@ -71,9 +76,14 @@ fn main() {
             command.extend(["-c".into(), arg(&unit), "-o".into(), arg(&object)]);
         }
         let stamp = unit.with_extension("cmd");
-        if msvc_style || !up_to_date(&object, &depfile, &stamp, &command) {
+        let mut line = String::new();
+        for word in &command {
+            line.push_str(word);
+            line.push(' ');
+        }
+        if msvc_style || !up_to_date(&object, &depfile, &stamp, &line) {
             let _ = fs::remove_file(&stamp);
-            stale.push((command, stamp));
+            stale.push(Compile { command, line, stamp });
         }
         objects.push(object);
     }
@@ -204,68 +214,73 @@ fn split(sources: &[PathBuf], count: usize) -> Vec<Vec<PathBuf>> {
 
 /// True when the object is newer than every input its depfile names and was
 /// made by the same command.
-fn up_to_date(object: &Path, depfile: &Path, stamp: &Path, command: &[String]) -> bool {
+fn up_to_date(object: &Path, depfile: &Path, stamp: &Path, line: &str) -> bool {
     let modified = |path: &Path| fs::metadata(path).and_then(|m| m.modified()).ok();
     let (built, depfile) = match (modified(object), fs::read_to_string(depfile)) {
         (Some(built), Ok(depfile)) => (built, depfile),
         _ => return false,
     };
-    // `obj: a.cpp b.h \` with `\ ` for a blank inside a name.
-    let inputs = depfile.splitn(2, ": ").nth(1).unwrap_or("").replace("\\\n", " ").replace("\\ ", "\0");
-    fs::read_to_string(stamp).map_or(false, |s| s == command.join("\n"))
-        && inputs.split_whitespace().all(|input| {
-            modified(Path::new(&input.replace('\0', " "))).map_or(false, |time| time <= built)
-        })
+    if fs::read_to_string(stamp).ok().as_deref() != Some(line) {
+        return false;
+    }
+    // `obj: a.cpp b.h \` with `\ ` for a blank inside a name, `\` and a
+    // newline to go on.
+    let bytes = depfile.as_bytes();
+    let (mut i, mut name) = match depfile.find(": ") {
+        Some(colon) => (colon + 2, Vec::new()),
+        None => return false,
+    };
+    while i <= bytes.len() {
+        let byte = bytes.get(i).copied().unwrap_or(b' ');
+        let next = bytes.get(i + 1).copied();
+        i += 1;
+        if byte == b'\\' && (next == Some(b' ') || next == Some(b'\n')) {
+            i += 1;
+            if next == Some(b' ') {
+                name.push(b' ');
+                continue;
+            }
+        } else if !byte.is_ascii_whitespace() {
+            name.push(byte);
+            continue;
+        }
+        if !name.is_empty() {
+            let path = String::from_utf8_lossy(&name).into_owned();
+            if modified(Path::new(&path)).map_or(true, |time| time > built) {
+                return false;
+            }
+            name.clear();
+        }
+    }
+    true
+}
+
+/// One compile: the command, the same as one line, and the file that keeps
+/// that line once the object is made.
+struct Compile {
+    command: Vec<String>,
+    line: String,
+    stamp: PathBuf,
 }
 
 /// Cargo's jobserver: a pipe (or a named fifo) holding one byte per job that
-/// may run beside the ones already running. The build script runs on a token
-/// of its own, so its first compiler needs none; each further one takes a
-/// byte first and gives it back after.
-#[derive(Clone)]
-struct Jobserver {
-    tokens: Option<Arc<(File, File)>>,
-}
+/// may run beside those already running, for `--jobserver-auth=R,W` or
+/// `--jobserver-auth=fifo:PATH` in `CARGO_MAKEFLAGS`. Descriptors that were
+/// not passed on may be closed or reused, so only pipes count.
+type Jobserver = Option<(File, File)>;
 
-impl Jobserver {
-    fn from_env() -> Jobserver {
-        Jobserver { tokens: env::var("CARGO_MAKEFLAGS").ok().and_then(|flags| open(&flags)).map(Arc::new) }
-    }
-
-    fn acquire(&self) -> Option<u8> {
-        let tokens = self.tokens.as_ref()?;
-        let mut byte = [0u8];
-        loop {
-            match (&tokens.0).read(&mut byte) {
-                Ok(1) => return Some(byte[0]),
-                Err(e) if e.kind() == std::io::ErrorKind::Interrupted => {}
-                Err(e) if e.kind() == std::io::ErrorKind::WouldBlock => thread::sleep(std::time::Duration::from_millis(5)),
-                _ => return None,
-            }
-        }
-    }
-
-    fn release(&self, token: u8) {
-        if let Some(tokens) = &self.tokens {
-            let _ = (&tokens.1).write_all(&[token]);
-        }
-    }
-}
-
-/// The jobserver that `--jobserver-auth=R,W` or `--jobserver-auth=fifo:PATH`
-/// names, when it is one this process holds.
 #[cfg(unix)]
-fn open(flags: &str) -> Option<(File, File)> {
+fn jobserver() -> Jobserver {
     use std::os::unix::fs::FileTypeExt;
     use std::os::unix::io::FromRawFd;
+    let flags = env::var("CARGO_MAKEFLAGS").ok()?;
     let auth = flags.split_whitespace().filter_map(|f| f.strip_prefix("--jobserver-auth=")).last()?;
     if let Some(path) = auth.strip_prefix("fifo:") {
         let fifo = fs::OpenOptions::new().read(true).write(true).open(path).ok()?;
         return Some((fifo.try_clone().ok()?, fifo));
     }
     let (read, write) = auth.split_once(',')?;
-    let (read, write): (i32, i32) = (read.parse().ok()?, write.parse().ok()?);
-    // Descriptors that cargo did not pass on may be closed: only pipes count.
+    let (read, write) = (read.parse::<u32>().ok()? as i32, write.parse::<u32>().ok()? as i32);
     let is_pipe = |fd| {
         let file = std::mem::ManuallyDrop::new(unsafe { File::from_raw_fd(fd) });
         file.metadata().map_or(false, |m| m.file_type().is_fifo())
@@ -277,39 +292,52 @@ fn open(flags: &str) -> Option<(File, File)> {
 }
 
 #[cfg(not(unix))]
-fn open(_flags: &str) -> Option<(File, File)> {
+fn jobserver() -> Jobserver {
     None
 }
 
-/// Runs the compile commands, one compiler per thread: without a jobserver,
-/// as many threads as commands (there are at most `NUM_JOBS`); with one, the
-/// first thread runs on the build script's own token and every other takes a
-/// token before each command. Returns the failure reports.
-fn compile_all(commands: Vec<(Vec<String>, PathBuf)>, jobserver: Jobserver) -> Vec<String> {
-    let commands = Arc::new(commands);
-    let next = Arc::new(AtomicUsize::new(0));
-    let workers: Vec<_> = (0..commands.len())
+/// Takes a token: one byte, waited for.
+fn acquire(mut pipe: &File) -> Option<u8> {
+    let mut byte = [0u8];
+    loop {
+        match pipe.read(&mut byte) {
+            Ok(1) => return Some(byte[0]),
+            Err(e) if e.kind() == std::io::ErrorKind::Interrupted => {}
+            Err(e) if e.kind() == std::io::ErrorKind::WouldBlock => thread::sleep(std::time::Duration::from_millis(5)),
+            _ => return None,
+        }
+    }
+}
+
+static NEXT: AtomicUsize = AtomicUsize::new(0);
+
+/// Runs the compiles, one compiler per thread. Without a jobserver, as many
+/// threads as compiles (there are at most `NUM_JOBS`); with one, the first
+/// thread runs on the build script's own token and every other one takes a
+/// token before each compile and gives it back after. Returns the failure
+/// reports.
+fn compile_all(compiles: Vec<Compile>, jobserver: Jobserver) -> Vec<String> {
+    let compiles: &'static [Compile] = Box::leak(compiles.into_boxed_slice());
+    let jobserver: &'static Jobserver = Box::leak(Box::new(jobserver));
+    let workers: Vec<_> = (0..compiles.len())
         .map(|worker| {
-            let (commands, next, jobserver) = (commands.clone(), next.clone(), jobserver.clone());
             thread::spawn(move || {
                 let mut failed = Vec::new();
-                while next.load(Ordering::SeqCst) < commands.len() {
-                    let token = if worker > 0 && jobserver.tokens.is_some() {
-                        match jobserver.acquire() {
-                            Some(token) => Some(token),
-                            None => break,
+                while NEXT.load(Ordering::SeqCst) < compiles.len() {
+                    let mut token = None;
+                    if let (true, Some((read, _))) = (worker > 0, jobserver) {
+                        token = acquire(read);
+                        if token.is_none() {
+                            break;
                         }
-                    } else {
-                        None
-                    };
-                    let i = next.fetch_add(1, Ordering::SeqCst);
-                    if let Some((command, stamp)) = commands.get(i) {
-                        if let Err(report) = compile(command, stamp) {
+                    }
+                    if let Some(compile) = compiles.get(NEXT.fetch_add(1, Ordering::SeqCst)) {
+                        if let Err(report) = run(compile) {
                             failed.push(report);
                         }
                     }
-                    if let Some(token) = token {
-                        jobserver.release(token);
+                    if let (Some(token), Some((_, write))) = (token, jobserver) {
+                        let _ = (&*write).write_all(&[token]);
                     }
                 }
                 failed
@@ -323,7 +351,8 @@ fn compile_all(commands: Vec<(Vec<String>, PathBuf)>, jobserver: Jobserver) -> V
     failures
 }
 
-fn compile(command: &[String], stamp: &Path) -> Result<(), String> {
+fn run(compile: &Compile) -> Result<(), String> {
+    let command = &compile.command;
     let output = Command::new(&command[0]).args(&command[1..]).output();
     let output = output.map_err(|e| format!("cannot run `{}`: {}", command[0], e))?;
     let mut diagnostics = String::from_utf8_lossy(&output.stderr).into_owned();
@@ -331,10 +360,11 @@ fn compile(command: &[String], stamp: &Path) -> Result<(), String> {
     diagnostics.push_str(&String::from_utf8_lossy(&output.stdout));
     let diagnostics = diagnostics.trim();
     if !output.status.success() {
-        return Err(format!("{}\n{}", command.join(" "), diagnostics));
+        return Err(format!("{}\n{}", compile.line, diagnostics));
     }
     if !diagnostics.is_empty() && !diagnostics.starts_with("chunk") {
         eprintln!("{}", diagnostics);
     }
-    fs::write(stamp, command.join("\n")).map_err(|e| format!("cannot write {}: {}", stamp.display(), e))
+    let stamp = &compile.stamp;
+    fs::write(stamp, &compile.line).map_err(|e| format!("cannot write {}: {}", stamp.display(), e))
 }
