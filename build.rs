@@ -117,7 +117,7 @@ fn main() {
     let runtime = match env::var("CXXSTDLIB") {
         Ok(name) => name,
         Err(_) if msvc_target => String::new(),
-        Err(_) if target.contains("apple") || target.contains("bsd") => "c++".into(),
+        Err(_) if target.contains("apple") || target.contains("freebsd") || target.contains("openbsd") => "c++".into(),
         Err(_) if target.contains("android") => "c++_shared".into(),
         Err(_) => "stdc++".into(),
     };
