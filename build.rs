@@ -274,7 +274,7 @@ fn jobserver() -> Jobserver {
     use std::os::unix::fs::FileTypeExt;
     use std::os::unix::io::FromRawFd;
     let flags = env::var("CARGO_MAKEFLAGS").ok()?;
-    let auth = flags.split_whitespace().filter_map(|f| f.strip_prefix("--jobserver-auth=")).last()?;
+    let auth = flags.split_whitespace().filter_map(|f| f.strip_prefix("--jobserver-auth=")).next_back()?;
     if let Some(path) = auth.strip_prefix("fifo:") {
         let fifo = fs::OpenOptions::new().read(true).write(true).open(path).ok()?;
         return Some((fifo.try_clone().ok()?, fifo));
