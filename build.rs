@@ -1,243 +1,370 @@
-//! Builds the C++ core for the compiler interface: every `src/**/*.cpp` is
-//! compiled by the system C++ compiler (`CXX`, else `c++`), one process per
-//! source and up to cargo's job count at once, then archived (`AR`, else `ar`)
-//! and linked statically together with the platform's C++ runtime.
+//! Builds the C++ core for the compiler interface. The sources under `src/`
+//! are cut, in path order, into one unity chunk per cargo job, balanced by
+//! size; each chunk is a file in `OUT_DIR` that includes its sources. The
+//! chunks are compiled by the system C++ compiler (`CXX`, else `c++`, or `cl`
+//! for an MSVC target), as many at once as cargo's jobserver grants tokens,
+//! then archived (`AR`, else `ar` or `lib`) and linked with the C++ runtime.
 //!
-//! Objects live in `OUT_DIR/obj` beside their `-MMD` depfiles and the command
-//! that made them; an object newer than its source and every header it read,
-//! made by the same command, is reused, so an edit recompiles only what it
-//! touches.
+//! A chunk's object is reused when it is newer than every file its `-MMD`
+//! depfile names and was made by the same command, so an edit recompiles
+//! only the chunks that read it (MSVC-style compilers write no depfile and
+//! always recompile).
 
 use std::env;
-use std::fs;
+use std::fs::{self, File};
+use std::io::{Read, Write};
 use std::path::{Path, PathBuf};
-use std::process::{self, Command};
+use std::process::{exit, Command};
 use std::sync::atomic::{AtomicUsize, Ordering};
 use std::thread;
-use std::time::SystemTime;
-
-/// One C++ source and the files the build keeps for it.
-struct Unit {
-    source: PathBuf,
-    object: PathBuf,
-    depfile: PathBuf,
-    stamp: PathBuf,
-    command: Vec<String>,
-}
 
 fn main() {
-    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("cargo sets CARGO_MANIFEST_DIR"));
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
+    // First, before this process opens a file that could take their numbers.
+    let jobserver = jobserver();
+    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").unwrap());
+    let out = PathBuf::from(env::var_os("OUT_DIR").unwrap());
+    let target = env::var("TARGET").unwrap_or_default();
     println!("cargo:rerun-if-changed=src");
     println!("cargo:rerun-if-changed=bridge/zorbel_abi.h");
     for var in ["CXX", "CXXFLAGS", "AR", "CXXSTDLIB"] {
         println!("cargo:rerun-if-env-changed={}", var);
     }
 
-    let cxx = env_or("CXX", "c++");
-    let ar = env_or("AR", "ar");
-    let extra_flags: Vec<String> =
-        env::var("CXXFLAGS").unwrap_or_default().split_whitespace().map(String::from).collect();
+    let msvc_target = target.contains("msvc");
+    let cxx = var_or("CXX", if msvc_target { "cl" } else { "c++" });
+    let (family, msvc_style) = detect(&cxx);
+    let about = format!("C++ compiler `{}` ({})", cxx, family);
+    eprintln!("zorbel: {}", about);
 
     let src = root.join("src");
     let mut sources = Vec::new();
-    collect_sources(&src, &mut sources);
-    sources.sort();
+    collect(&src, &mut sources);
+    for i in 1..sources.len() {
+        let mut j = i;
+        while j > 0 && sources[j - 1] > sources[j] {
+            sources.swap(j - 1, j);
+            j -= 1;
+        }
+    }
+    let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<u32>().ok()).unwrap_or(1) as usize;
+    let chunks = split(&sources, jobs.max(1));
 
-    let obj_dir = out_dir.join("obj");
-    let units: Vec<Unit> = sources
-        .into_iter()
-        .map(|source| {
-            let relative = source.strip_prefix(&src).expect("found under src");
-            let object = obj_dir.join(relative).with_extension("o");
-            let depfile = object.with_extension("d");
-            let stamp = object.with_extension("cmd");
-            // -O1: a sixth less compile time than -O2, and a derive runs as
-            // fast (about 1.1 ms for a 24-field struct with eight traits).
-            let mut command = vec![cxx.clone(), "-std=c++20".into(), "-O1".into(), "-fPIC".into()];
-            command.push(format!("-I{}", src.display()));
-            command.push(format!("-I{}", root.join("bridge").display()));
-            command.extend(extra_flags.iter().cloned());
-            command.extend(["-MMD".into(), "-MF".into(), path_arg(&depfile)]);
-            command.extend(["-c".into(), path_arg(&source), "-o".into(), path_arg(&object)]);
-            Unit { source, object, depfile, stamp, command }
-        })
-        .collect();
+    let (base, include) = if msvc_style { ("/nologo /std:c++20 /O1 /EHsc", "/I") } else { ("-std=c++20 -O1 -fPIC", "-I") };
+    let mut flags: Vec<String> = base.split(' ').map(String::from).collect();
+    flags.push(format!("{}{}", include, src.display()));
+    flags.push(format!("{}{}", include, root.join("bridge").display()));
+    flags.extend(env::var("CXXFLAGS").unwrap_or_default().split_whitespace().map(String::from));
 
-    let stale: Vec<&Unit> = units.iter().filter(|unit| !up_to_date(unit)).collect();
-    let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse().ok()).unwrap_or(1usize).max(1);
-    let failures = compile_all(&stale, jobs);
+    let obj_dir = out.join("obj");
+    fs::create_dir_all(&obj_dir).unwrap_or_else(|e| fail(&format!("cannot create {}: {}", obj_dir.display(), e)));
+    let mut objects = Vec::new();
+    let mut stale = Vec::new();
+    for (i, chunk) in chunks.iter().enumerate() {
+        let unit = obj_dir.join(format!("chunk{}.cpp", i));
+        let object = unit.with_extension(if msvc_style { "obj" } else { "o" });
+        let depfile = unit.with_extension("d");
+        let text: String = chunk.iter().map(|s| format!("#include \"{}\"\n", s.display())).collect();
+        if fs::read_to_string(&unit).ok().as_deref() != Some(text.as_str()) {
+            fs::write(&unit, text).unwrap_or_else(|e| fail(&format!("cannot write {}: {}", unit.display(), e)));
+        }
+        let mut command = vec![cxx.clone()];
+        command.extend(flags.iter().cloned());
+        if msvc_style {
+            command.extend(["/c".into(), arg(&unit), format!("/Fo{}", object.display())]);
+        } else {
+            command.extend(["-MMD".into(), "-MF".into(), arg(&depfile)]);
+            command.extend(["-c".into(), arg(&unit), "-o".into(), arg(&object)]);
+        }
+        let stamp = unit.with_extension("cmd");
+        let mut line = String::new();
+        for word in &command {
+            line.push_str(word);
+            line.push(' ');
+        }
+        if msvc_style || !up_to_date(&object, &depfile, &stamp, &line) {
+            let _ = fs::remove_file(&stamp);
+            stale.push(Compile { command, line, stamp });
+        }
+        objects.push(object);
+    }
+
+    let failures = compile_all(stale, jobserver);
     if !failures.is_empty() {
         for failure in &failures {
             eprintln!("{}", failure);
         }
-        eprintln!("error: {} C++ source(s) of the core failed to compile with `{}`", failures.len(), cxx);
-        process::exit(1);
+        fail(&format!("{} of {} unity chunk(s) of the C++ core failed to compile with the {}", failures.len(), chunks.len(), about));
     }
 
-    let archive = out_dir.join("libzorbel_core.a");
+    let lib = if msvc_style { "zorbel_core.lib" } else { "libzorbel_core.a" };
+    let archive = out.join(lib);
     let _ = fs::remove_file(&archive);
-    let mut ar_command = Command::new(&ar);
-    ar_command.arg("crs").arg(&archive).args(units.iter().map(|unit| &unit.object));
-    run_tool(&mut ar_command, &ar, "archive the C++ core");
+    let ar = var_or("AR", if msvc_style { "lib" } else { "ar" });
+    let mut archiver = Command::new(&ar);
+    if msvc_style {
+        archiver.arg("/nologo").arg(format!("/OUT:{}", archive.display()));
+    } else {
+        archiver.arg("crs").arg(&archive);
+    }
+    match archiver.args(&objects).output() {
+        Ok(o) if o.status.success() => {}
+        Ok(o) => fail(&format!("`{}` could not archive the C++ core:\n{}", ar, String::from_utf8_lossy(&o.stderr).trim_end())),
+        Err(e) => fail(&format!("cannot run the archiver `{}`: {} (set AR to one)", ar, e)),
+    }
 
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
+    println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=zorbel_core");
-    if let Some(runtime) = cxx_runtime() {
+    let runtime = match env::var("CXXSTDLIB") {
+        Ok(name) => name,
+        Err(_) if msvc_target => String::new(),
+        Err(_) if target.contains("apple") || target.contains("freebsd") || target.contains("openbsd") => "c++".into(),
+        Err(_) if target.contains("android") => "c++_shared".into(),
+        Err(_) => "stdc++".into(),
+    };
+    if !runtime.is_empty() {
         println!("cargo:rustc-link-lib=dylib={}", runtime);
     }
 }
 
-fn env_or(name: &str, default: &str) -> String {
-    env::var(name).ok().filter(|value| !value.is_empty()).unwrap_or_else(|| default.to_string())
+fn var_or(name: &str, default: &str) -> String {
+    env::var(name).ok().filter(|v| !v.trim().is_empty()).unwrap_or_else(|| default.into())
 }
 
-fn path_arg(path: &Path) -> String {
-    path.to_string_lossy().into_owned()
+fn arg(path: &Path) -> String {
+    path.display().to_string()
 }
 
-fn collect_sources(dir: &Path, sources: &mut Vec<PathBuf>) {
-    let entries =
-        fs::read_dir(dir).unwrap_or_else(|err| fail(&format!("cannot read {}: {}", dir.display(), err)));
-    for entry in entries.flatten() {
-        let path = entry.path();
+fn fail(message: &str) -> ! {
+    eprintln!("error: {}", message);
+    exit(1)
+}
+
+/// The compiler's family, and whether it takes MSVC's options: `cl` and
+/// `clang-cl` by name, g++ and clang by what `--version` prints. A compiler
+/// that cannot be run stops the build here, with what to do about it.
+fn detect(cxx: &str) -> (String, bool) {
+    let name = Path::new(cxx).file_stem().map_or(String::new(), |s| s.to_string_lossy().to_lowercase());
+    if name == "cl" || name.ends_with("clang-cl") {
+        return (if name == "cl" { "MSVC" } else { "clang-cl" }.into(), true);
+    }
+    match Command::new(cxx).arg("--version").output() {
+        Ok(o) => {
+            let text = String::from_utf8_lossy(&o.stdout);
+            let first = text.lines().next().unwrap_or("").trim().to_string();
+            if text.contains("clang") {
+                (format!("clang: {}", first), false)
+            } else if text.contains("Free Software Foundation") || name.contains("g++") || name.contains("gcc") {
+                (format!("g++: {}", first), false)
+            } else if String::from_utf8_lossy(&o.stderr).contains("Microsoft") {
+                ("MSVC".into(), true)
+            } else {
+                (format!("unknown family, given g++'s options: {}", first), false)
+            }
+        }
+        Err(e) => fail(&format!(
+            "no C++ compiler: running `{} --version` failed ({}). Zorbel's derive is written in C++20 and this \
+             build script compiles it with the system C++ compiler, named by the CXX environment variable (default \
+             `c++`, or `cl` for MSVC targets). Install g++ or clang (tested: g++ 12, clang 14) or MSVC, or set CXX \
+             to a C++20 compiler, e.g. `CXX=clang++ cargo build`.",
+            cxx, e
+        )),
+    }
+}
+
+fn collect(dir: &Path, sources: &mut Vec<PathBuf>) {
+    let entries = fs::read_dir(dir).unwrap_or_else(|e| fail(&format!("cannot read {}: {}", dir.display(), e)));
+    for path in entries.flatten().map(|entry| entry.path()) {
         if path.is_dir() {
-            collect_sources(&path, sources);
+            collect(&path, sources);
         } else if path.extension().map_or(false, |ext| ext == "cpp") {
             sources.push(path);
         }
     }
 }
 
-/// True when the object was made by the same command after its source and
-/// every header its depfile names last changed.
-fn up_to_date(unit: &Unit) -> bool {
-    let built = match modified(&unit.object) {
-        Some(time) => time,
-        None => return false,
+/// Cuts the sources, kept in order, into at most `count` runs whose largest
+/// total size is as small as it can be: the least capacity that a greedy
+/// filling fits into `count` runs, found by bisection.
+fn split(sources: &[PathBuf], count: usize) -> Vec<Vec<PathBuf>> {
+    let sizes: Vec<u64> = sources.iter().map(|s| fs::metadata(s).map_or(1, |m| m.len().max(1))).collect();
+    let fill = |capacity: u64| {
+        let mut runs: Vec<Vec<PathBuf>> = Vec::new();
+        let mut used = capacity;
+        for (source, &size) in sources.iter().zip(&sizes) {
+            if used + size > capacity {
+                runs.push(Vec::new());
+                used = 0;
+            }
+            used += size;
+            runs.last_mut().unwrap().push(source.clone());
+        }
+        runs
     };
-    let same_command =
-        fs::read_to_string(&unit.stamp).map_or(false, |stamp| stamp == unit.command.join("\n"));
-    let inputs =
-        fs::read_to_string(&unit.depfile).map(|depfile| depfile_inputs(&depfile)).unwrap_or_default();
-    same_command
-        && !inputs.is_empty()
-        && inputs.iter().all(|input| modified(Path::new(input)).map_or(false, |time| time <= built))
-}
-
-fn modified(path: &Path) -> Option<SystemTime> {
-    fs::metadata(path).and_then(|meta| meta.modified()).ok()
-}
-
-/// The prerequisites of a make rule `target: a.cpp b.h \` as the compiler
-/// writes it: blanks separate names, `\ ` is a blank inside one, a backslash
-/// before the newline continues the line.
-fn depfile_inputs(depfile: &str) -> Vec<String> {
-    let colon = match depfile.find(": ") {
-        Some(colon) => colon,
-        None => return Vec::new(),
-    };
-    let mut inputs = Vec::new();
-    let mut current = String::new();
-    let mut chars = depfile[colon + 2..].chars().peekable();
-    while let Some(c) = chars.next() {
-        match c {
-            '\\' if chars.peek() == Some(&' ') => {
-                current.push(' ');
-                chars.next();
-            }
-            '\\' if chars.peek() == Some(&'\n') => {
-                chars.next();
-            }
-            c if c.is_whitespace() => {
-                if !current.is_empty() {
-                    inputs.push(std::mem::take(&mut current));
-                }
-            }
-            c => current.push(c),
+    let (mut low, mut high) = (sizes.iter().copied().max().unwrap_or(1), sizes.iter().sum::<u64>().max(1));
+    while low < high {
+        let middle = (low + high) / 2;
+        if fill(middle).len() <= count {
+            high = middle;
+        } else {
+            low = middle + 1;
         }
     }
-    if !current.is_empty() {
-        inputs.push(current);
-    }
-    inputs
+    fill(high)
 }
 
-/// Compiles the units on up to `jobs` threads, one compiler process each;
-/// returns the failure reports (command and compiler output), by source.
-fn compile_all(units: &[&Unit], jobs: usize) -> Vec<String> {
-    let next = AtomicUsize::new(0);
-    let mut failures: Vec<(PathBuf, String)> = thread::scope(|scope| {
-        let workers: Vec<_> = (0..jobs.min(units.len()))
-            .map(|_| {
-                scope.spawn(|| {
-                    let mut failed = Vec::new();
-                    while let Some(unit) = units.get(next.fetch_add(1, Ordering::Relaxed)) {
-                        if let Err(report) = compile(unit) {
-                            failed.push((unit.source.clone(), report));
+/// True when the object is newer than every input its depfile names and was
+/// made by the same command.
+fn up_to_date(object: &Path, depfile: &Path, stamp: &Path, line: &str) -> bool {
+    let modified = |path: &Path| fs::metadata(path).and_then(|m| m.modified()).ok();
+    let (built, depfile) = match (modified(object), fs::read_to_string(depfile)) {
+        (Some(built), Ok(depfile)) => (built, depfile),
+        _ => return false,
+    };
+    if fs::read_to_string(stamp).ok().as_deref() != Some(line) {
+        return false;
+    }
+    // `obj: a.cpp b.h \` with `\ ` for a blank inside a name, `\` and a
+    // newline to go on.
+    let bytes = depfile.as_bytes();
+    let (mut i, mut name) = match depfile.find(": ") {
+        Some(colon) => (colon + 2, Vec::new()),
+        None => return false,
+    };
+    while i <= bytes.len() {
+        let byte = bytes.get(i).copied().unwrap_or(b' ');
+        let next = bytes.get(i + 1).copied();
+        i += 1;
+        if byte == b'\\' && (next == Some(b' ') || next == Some(b'\n')) {
+            i += 1;
+            if next == Some(b' ') {
+                name.push(b' ');
+                continue;
+            }
+        } else if !byte.is_ascii_whitespace() {
+            name.push(byte);
+            continue;
+        }
+        if !name.is_empty() {
+            let path = String::from_utf8_lossy(&name).into_owned();
+            if modified(Path::new(&path)).map_or(true, |time| time > built) {
+                return false;
+            }
+            name.clear();
+        }
+    }
+    true
+}
+
+/// One compile: the command, the same as one line, and the file that keeps
+/// that line once the object is made.
+struct Compile {
+    command: Vec<String>,
+    line: String,
+    stamp: PathBuf,
+}
+
+/// Cargo's jobserver: a pipe (or a named fifo) holding one byte per job that
+/// may run beside those already running, for `--jobserver-auth=R,W` or
+/// `--jobserver-auth=fifo:PATH` in `CARGO_MAKEFLAGS`. Descriptors that were
+/// not passed on may be closed or reused, so only pipes count.
+type Jobserver = Option<(File, File)>;
+
+#[cfg(unix)]
+fn jobserver() -> Jobserver {
+    use std::os::unix::fs::FileTypeExt;
+    use std::os::unix::io::FromRawFd;
+    let flags = env::var("CARGO_MAKEFLAGS").ok()?;
+    let auth = flags.split_whitespace().filter_map(|f| f.strip_prefix("--jobserver-auth=")).next_back()?;
+    if let Some(path) = auth.strip_prefix("fifo:") {
+        let fifo = fs::OpenOptions::new().read(true).write(true).open(path).ok()?;
+        return Some((fifo.try_clone().ok()?, fifo));
+    }
+    let (read, write) = auth.split_once(',')?;
+    let (read, write) = (read.parse::<u32>().ok()? as i32, write.parse::<u32>().ok()? as i32);
+    let is_pipe = |fd| {
+        let file = std::mem::ManuallyDrop::new(unsafe { File::from_raw_fd(fd) });
+        file.metadata().map_or(false, |m| m.file_type().is_fifo())
+    };
+    if read < 0 || write < 0 || !is_pipe(read) || !is_pipe(write) {
+        return None;
+    }
+    Some(unsafe { (File::from_raw_fd(read), File::from_raw_fd(write)) })
+}
+
+#[cfg(not(unix))]
+fn jobserver() -> Jobserver {
+    None
+}
+
+/// Takes a token: one byte, waited for.
+fn acquire(mut pipe: &File) -> Option<u8> {
+    let mut byte = [0u8];
+    loop {
+        match pipe.read(&mut byte) {
+            Ok(1) => return Some(byte[0]),
+            Err(e) if e.kind() == std::io::ErrorKind::Interrupted => {}
+            Err(e) if e.kind() == std::io::ErrorKind::WouldBlock => thread::sleep(std::time::Duration::from_millis(5)),
+            _ => return None,
+        }
+    }
+}
+
+static NEXT: AtomicUsize = AtomicUsize::new(0);
+
+/// Runs the compiles, one compiler per thread. Without a jobserver, as many
+/// threads as compiles (there are at most `NUM_JOBS`); with one, the first
+/// thread runs on the build script's own token and every other one takes a
+/// token before each compile and gives it back after. Returns the failure
+/// reports.
+fn compile_all(compiles: Vec<Compile>, jobserver: Jobserver) -> Vec<String> {
+    let compiles: &'static [Compile] = Box::leak(compiles.into_boxed_slice());
+    let jobserver: &'static Jobserver = Box::leak(Box::new(jobserver));
+    let workers: Vec<_> = (0..compiles.len())
+        .map(|worker| {
+            thread::spawn(move || {
+                let mut failed = Vec::new();
+                while NEXT.load(Ordering::SeqCst) < compiles.len() {
+                    let mut token = None;
+                    if let (true, Some((read, _))) = (worker > 0, jobserver) {
+                        token = acquire(read);
+                        if token.is_none() {
+                            break;
                         }
                     }
-                    failed
-                })
+                    if let Some(compile) = compiles.get(NEXT.fetch_add(1, Ordering::SeqCst)) {
+                        if let Err(report) = run(compile) {
+                            failed.push(report);
+                        }
+                    }
+                    if let (Some(token), Some((_, write))) = (token, jobserver) {
+                        let _ = (&*write).write_all(&[token]);
+                    }
+                }
+                failed
             })
-            .collect();
-        workers.into_iter().flat_map(|worker| worker.join().expect("compile worker")).collect()
-    });
-    failures.sort();
-    failures.into_iter().map(|(_, report)| report).collect()
+        })
+        .collect();
+    let mut failures = Vec::new();
+    for worker in workers {
+        failures.extend(worker.join().unwrap());
+    }
+    failures
 }
 
-fn compile(unit: &Unit) -> Result<(), String> {
-    if let Some(dir) = unit.object.parent() {
-        fs::create_dir_all(dir).map_err(|err| format!("cannot create {}: {}", dir.display(), err))?;
-    }
-    let _ = fs::remove_file(&unit.stamp);
-    let output = Command::new(&unit.command[0]).args(&unit.command[1..]).output().map_err(|err| {
-        format!("cannot run the C++ compiler `{}`: {} (set CXX to a C++20 compiler)", unit.command[0], err)
-    })?;
-    let diagnostics = String::from_utf8_lossy(&output.stderr);
+fn run(compile: &Compile) -> Result<(), String> {
+    let command = &compile.command;
+    let output = Command::new(&command[0]).args(&command[1..]).output();
+    let output = output.map_err(|e| format!("cannot run `{}`: {}", command[0], e))?;
+    let mut diagnostics = String::from_utf8_lossy(&output.stderr).into_owned();
+    // MSVC's cl names the file on stdout and puts its diagnostics there too.
+    diagnostics.push_str(&String::from_utf8_lossy(&output.stdout));
+    let diagnostics = diagnostics.trim();
     if !output.status.success() {
-        return Err(format!("{}\n{}", unit.command.join(" "), diagnostics.trim_end()));
+        return Err(format!("{}\n{}", compile.line, diagnostics));
     }
-    if !diagnostics.trim().is_empty() {
-        eprintln!("{}", diagnostics.trim_end());
+    if !diagnostics.is_empty() && !diagnostics.starts_with("chunk") {
+        eprintln!("{}", diagnostics);
     }
-    fs::write(&unit.stamp, unit.command.join("\n"))
-        .map_err(|err| format!("cannot write {}: {}", unit.stamp.display(), err))
-}
-
-fn run_tool(command: &mut Command, tool: &str, purpose: &str) {
-    match command.output() {
-        Ok(output) if output.status.success() => {}
-        Ok(output) => fail(&format!(
-            "`{}` could not {}:\n{}",
-            tool,
-            purpose,
-            String::from_utf8_lossy(&output.stderr).trim_end()
-        )),
-        Err(err) => fail(&format!("cannot run `{}` to {}: {} (set AR to an archiver)", tool, purpose, err)),
-    }
-}
-
-/// The C++ runtime to link: `CXXSTDLIB` when set (empty for none), else the
-/// platform's own: libc++ on Apple and the BSDs, libstdc++ elsewhere.
-fn cxx_runtime() -> Option<String> {
-    if let Ok(runtime) = env::var("CXXSTDLIB") {
-        return Some(runtime).filter(|name| !name.is_empty());
-    }
-    let target = env::var("TARGET").unwrap_or_default();
-    if target.contains("msvc") {
-        None
-    } else if target.contains("apple") || target.contains("freebsd") || target.contains("openbsd") {
-        Some("c++".into())
-    } else if target.contains("android") {
-        Some("c++_shared".into())
-    } else {
-        Some("stdc++".into())
-    }
-}
-
-fn fail(message: &str) -> ! {
-    eprintln!("error: {}", message);
-    process::exit(1);
+    let stamp = &compile.stamp;
+    fs::write(stamp, &compile.line).map_err(|e| format!("cannot write {}: {}", stamp.display(), e))
 }

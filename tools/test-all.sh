@@ -80,6 +80,9 @@ step "the tour"
 # With the hook feature as above, so that the core is not built once more.
 cargo run --quiet --features lexer-hook --example tour
 
+step "the packaged crate, built as a user's dependency"
+tools/package-check.sh
+
 step "fuzzing the lexer, the C entry and buffers shaped as the compiler sends them"
 ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
 
