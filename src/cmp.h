@@ -57,4 +57,7 @@ bool needs_eq_bound(const attr::Field& field);
 bool needs_partial_ord_bound(const attr::Field& field);
 bool needs_ord_bound(const attr::Field& field);
 
+// Whether `PartialEq` compares the field (it does unless the field ignores it).
+bool compared_for_partial_eq(const ast::Field& field);
+
 }  // namespace zorbel::cmp

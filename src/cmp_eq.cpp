@@ -24,9 +24,9 @@ using matcher::Matcher;
 using syntax::quote;
 using syntax::TokenStream;
 
-namespace {
-
 bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
+
+namespace {
 
 // What the impls write whatever the input, every token at the call site:
 // built once per process, at the first use, and kept.

@@ -297,7 +297,6 @@ TokenStream compare_values(const ast::Input& input, const Ordering& ordering,
   return compare_each_pair(input, ordering, tokens);
 }
 
-bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.ignore_partial_eq(); }
 bool compared_for_partial_ord(const ast::Field& field) { return !field.attrs.ignore_partial_ord(); }
 
 // An ordering impl relies on the impls of its supertraits (PartialOrd on

@@ -47,6 +47,11 @@ if ! command -v cargo >/dev/null && [ -x "$HOME/.cargo/bin/cargo" ]; then
 fi
 command -v cargo >/dev/null || { echo "cargo is not installed: Zorbel needs a Rust toolchain" >&2; exit 1; }
 
+# build.rs compiles the core as unity chunks whose grouping follows the job
+# count, so any two sources may share a unit on a user's machine.
+step "every source in one unit"
+tools/unity-check.sh
+
 step "C++ unit tests"
 cmake -S . -B "$build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$build/test" -j"$jobs"

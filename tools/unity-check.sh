@@ -5,7 +5,7 @@
 # anonymous namespace or as `static`) fail here; build.rs would meet them in
 # whichever chunk holds both.
 #
-#   bench/build_unity_check.sh        (CXX, else c++)
+#   tools/unity-check.sh        (CXX, else c++)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
