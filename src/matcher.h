@@ -113,25 +113,25 @@ class Matcher {
                                                 std::string_view binding_prefix) const;
 
   // `$name { $pieces }`, `$name ( $pieces )` or `$name`, by `style`.
-  Pattern build_match_pattern_impl(const syntax::TokenStream& name, ast::FieldsStyle style,
+  Pattern build_match_pattern_impl(syntax::TokenStream name, ast::FieldsStyle style,
                                    const std::vector<ast::Field>& fields,
                                    std::string_view binding_prefix) const;
 
-  // Writes one field's pattern piece; calls the field filter once.
-  using PieceWriter = syntax::TokenStream (Matcher::*)(const ast::Field&, const syntax::Ident&,
-                                                       BindingStyle) const;
+  // Appends one field's pattern piece to `out`; calls the field filter once.
+  using PieceWriter = void (Matcher::*)(const ast::Field&, const syntax::Ident&, BindingStyle,
+                                        syntax::TokenStream& out) const;
 
   // The field step: the binding name `{prefix}_{position}`, its expression,
   // the piece that `write_piece` gives and the entry, appended to `acc`.
-  Pattern build_inner_pattern(Pattern acc, std::size_t position, const ast::Field& field,
-                              std::string_view binding_prefix, PieceWriter write_piece) const;
+  void build_inner_pattern(Pattern& acc, std::size_t position, const ast::Field& field,
+                           std::string_view binding_prefix, PieceWriter write_piece) const;
 
   // `$fname : $style $binding ,`, or `$fname : _ ,` for a rejected field.
-  syntax::TokenStream named_field_piece(const ast::Field& field, const syntax::Ident& binding,
-                                        BindingStyle style) const;
+  void named_field_piece(const ast::Field& field, const syntax::Ident& binding,
+                         BindingStyle style, syntax::TokenStream& out) const;
   // `$style $binding ,`, or `_ ,` for a rejected field.
-  syntax::TokenStream tuple_field_piece(const ast::Field& field, const syntax::Ident& binding,
-                                        BindingStyle style) const;
+  void tuple_field_piece(const ast::Field& field, const syntax::Ident& binding,
+                         BindingStyle style, syntax::TokenStream& out) const;
 
  private:
   BindingStyle binding_style_;
