@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "matcher.h"
+#include "paths.h"
 #include "syntax/builtin.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
@@ -29,14 +30,14 @@ using syntax::TokenStream;
 namespace {
 
 // The impl block of `trait_path` for the input with `items` inside.
-TokenStream impl_block(const ast::Input& input, const syntax::Path& trait_path,
+TokenStream impl_block(const ast::Input& input, const TokenStream& trait,
                        const syntax::Generics& generics, TokenStream items) {
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   return quote(
       "# [ allow ( unused_qualifications ) ] "
       "impl $impl_generics $trait for $name $ty_generics $where_clause { $items }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"trait", syntax::tokens_of(trait_path)},
+       {"trait", trait},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", std::move(split.where_clause)},
@@ -147,22 +148,23 @@ TokenStream clone_from_method(const ast::Input& input) {
 
 }  // namespace
 
-syntax::Path clone_trait_path() { return syntax::builtin_path(":: std :: clone :: Clone"); }
+syntax::Path clone_trait_path() { return paths::path(paths::Std::Clone); }
 
-syntax::Path copy_trait_path() { return syntax::builtin_path(":: std :: marker :: Copy"); }
+syntax::Path copy_trait_path() { return paths::path(paths::Std::Copy); }
 
 bool needs_clone_bound(const attr::Field& field) { return field.clone_bound() == nullptr; }
 
 TokenStream derive_copy(const ast::Input& input) {
-  syntax::Path trait_path = copy_trait_path();
+  const syntax::Path& trait_path = paths::path(paths::Std::Copy);
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, [](const attr::Field& field) { return field.copy_bound() == nullptr; },
       &attr::Field::copy_bound, &attr::Input::copy_bound);
-  return impl_block(input, trait_path, generics, {});
+  return impl_block(input, paths::tokens(paths::Std::Copy), generics, {});
 }
 
 TokenStream derive_clone(const ast::Input& input) {
-  syntax::Path trait_path = clone_trait_path();
+  const syntax::Path& trait_path = paths::path(paths::Std::Clone);
+  const TokenStream& clone_trait = paths::tokens(paths::Std::Clone);
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, needs_clone_bound, &attr::Field::clone_bound, &attr::Input::clone_bound);
 
@@ -170,7 +172,6 @@ TokenStream derive_clone(const ast::Input& input) {
   if (input.attrs.copy_options && !has_type_parameter(*input.generics)) {
     items = quote("fn clone ( & self ) -> Self { * self }");
   } else {
-    const TokenStream clone_trait = syntax::tokens_of(trait_path);
     TokenStream arms =
         Matcher(BindingStyle::Ref, input.attrs.is_packed)
             .build_arms(
@@ -184,7 +185,7 @@ TokenStream derive_clone(const ast::Input& input) {
     items = quote("fn clone ( & self ) -> Self { match * self { $arms } } $clone_from",
                   {{"arms", std::move(arms)}, {"clone_from", std::move(clone_from)}});
   }
-  return impl_block(input, trait_path, generics, std::move(items));
+  return impl_block(input, clone_trait, generics, std::move(items));
 }
 
 }  // namespace zorbel::clone

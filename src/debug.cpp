@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "matcher.h"
+#include "paths.h"
 #include "syntax/builtin.h"
 #include "syntax/generics.h"
 #include "syntax/literal.h"
@@ -89,7 +90,7 @@ TokenStream marker_params(const syntax::Generics& generics, const syntax::Type& 
 // What every arm of one impl shares.
 struct ArmContext {
   const ast::Input& input;
-  TokenStream debug_trait;
+  const TokenStream& debug_trait;
   TokenStream formatter;  // `__f` at the definition's span
 };
 
@@ -166,11 +167,11 @@ TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::Field
 
 }  // namespace
 
-syntax::Path debug_trait_path() { return syntax::builtin_path(":: std :: fmt :: Debug"); }
+syntax::Path debug_trait_path() { return paths::path(paths::Std::Debug); }
 
-syntax::Path fmt_path() { return syntax::builtin_path(":: std :: fmt"); }
+syntax::Path fmt_path() { return paths::path(paths::Std::Fmt); }
 
-syntax::Path phantom_path() { return syntax::builtin_path(":: std :: marker :: PhantomData"); }
+syntax::Path phantom_path() { return paths::path(paths::Std::PhantomData); }
 
 bool needs_debug_bound(const attr::Field& field) {
   return !field.ignore_debug() && field.debug_bound() == nullptr;
@@ -179,9 +180,6 @@ bool needs_debug_bound(const attr::Field& field) {
 TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const TokenStream& expr,
                         const syntax::Ident& ident, const syntax::Path& format_fn,
                         syntax::Generics generics, const syntax::Ident& type_name) {
-  syntax::Path debug_trait = debug_trait_path();
-  syntax::Path std_fmt = fmt_path();
-  syntax::Path phantom = phantom_path();
   const Span span = syntax::span_of(format_fn);
   TokenStream params = marker_params(generics, *field.ty, span);
   const TokenStream outer_type =
@@ -226,12 +224,12 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
       {{"ident", ident},
        {"impl_generics", split.impl_generics},
        {"ty", without_self(syntax::tokens_of(*field.ty), outer_type)},
-       {"phantom_path", syntax::tokens_of(phantom)},
+       {"phantom_path", paths::tokens(paths::Std::PhantomData)},
        {"params", std::move(params)},
        {"where_clause", where_clause},
-       {"debug_trait_path", syntax::tokens_of(debug_trait)},
+       {"debug_trait_path", paths::tokens(paths::Std::Debug)},
        {"ty_generics", std::move(split.ty_generics)},
-       {"std_fmt", syntax::tokens_of(std_fmt)},
+       {"std_fmt", paths::tokens(paths::Std::Fmt)},
        {"self_match", quote("match $self . 0", {{"self", syntax::make_ident("self", span)}})},
        {"format_fn", syntax::tokens_of(format_fn)},
        {"turbofish", syntax::turbofish_tokens(elided)},
@@ -239,9 +237,8 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
 }
 
 TokenStream derive(const ast::Input& input) {
-  syntax::Path trait_path = debug_trait_path();
-  syntax::Path std_fmt = fmt_path();
-  ArmContext cx{input, syntax::tokens_of(trait_path),
+  const syntax::Path& trait_path = paths::path(paths::Std::Debug);
+  ArmContext cx{input, paths::tokens(paths::Std::Debug),
                 TokenStream{syntax::make_ident("__f", input.span)}};
   // The impl's tokens point at the definition, but `self` is bound in the
   // signature and used by `match * self` at the call site: both take the
@@ -269,13 +266,13 @@ TokenStream derive(const ast::Input& input) {
       "fn fmt ( & $self , $__f : & mut $std_fmt :: Formatter ) -> $std_fmt :: Result { "
       "$match { $arms } } }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"debug_trait_path", std::move(cx.debug_trait)},
+       {"debug_trait_path", cx.debug_trait},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", std::move(split.where_clause)},
        {"self", syntax::make_ident("self")},
        {"__f", cx.formatter},
-       {"std_fmt", syntax::tokens_of(std_fmt)},
+       {"std_fmt", paths::tokens(paths::Std::Fmt)},
        {"match", quote("match * self")},
        {"arms", std::move(arms)}});
 }

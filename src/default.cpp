@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "paths.h"
 #include "syntax/builtin.h"
 #include "syntax/error.h"
 #include "syntax/generics.h"
@@ -64,11 +65,11 @@ Body make_body(const ast::Input& input) {
 
 }  // namespace
 
-syntax::Path default_trait_path() { return syntax::builtin_path(":: std :: default :: Default"); }
+syntax::Path default_trait_path() { return paths::path(paths::Std::Default); }
 
 TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
                               const std::vector<ast::Field>& fields) {
-  TokenStream trait = syntax::tokens_of(default_trait_path());
+  const TokenStream& trait = paths::tokens(paths::Std::Default);
   std::vector<TokenStream> values;
   values.reserve(fields.size());
   for (const ast::Field& field : fields) {
@@ -95,12 +96,12 @@ TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
 }
 
 TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
-  syntax::Path trait_path = default_trait_path();
+  const syntax::Path& trait_path = paths::path(paths::Std::Default);
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, [](const attr::Field& field) { return field.default_bound() == nullptr; },
       &attr::Field::default_bound, &attr::Input::default_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
-  TokenStream trait = syntax::tokens_of(trait_path);
+  const TokenStream& trait = paths::tokens(paths::Std::Default);
   Body body = make_body(input);
 
   TokenStream output;
@@ -121,7 +122,7 @@ TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
                      "impl $impl_generics $trait for $name $ty_generics $where_clause { "
                      "fn default ( ) -> Self { $body } }",
                      {{"impl_generics", std::move(split.impl_generics)},
-                      {"trait", std::move(trait)},
+                      {"trait", trait},
                       {"name", input.ident},
                       {"ty_generics", std::move(split.ty_generics)},
                       {"where_clause", std::move(split.where_clause)},
