@@ -67,14 +67,19 @@ syntax::Generics with_where_predicates(const syntax::Generics& generics,
 
 syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
                             const NeedsBound& needs_bound, const syntax::Path& trait_path) {
+  syntax::Generics copy = generics;
+  syntax::make_where_clause(copy);
+  // Without type parameters no field can use one.
+  bool has_type_param = false;
+  for (const syntax::GenericParam& param : generics.params)
+    has_type_param = has_type_param || std::holds_alternative<syntax::TypeParam>(param);
+  if (!has_type_param) return copy;
   FindTyParams visitor(generics);
   for (const ast::Field* field : item.body.all_fields()) {
     if (is_phantom_type(*field->ty) || !needs_bound(field->attrs)) continue;
     visitor.visit_type(*field->ty);
   }
 
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
   for (const syntax::TypeParam* param : syntax::type_params(generics)) {
     if (visitor.used_type_params.count(param->ident.text) != 0)
       syntax::push_where_predicate(copy, inferred_predicate(param->ident, trait_path));
