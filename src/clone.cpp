@@ -24,7 +24,6 @@ using matcher::BindingInfo;
 using matcher::BindingStyle;
 using matcher::Matcher;
 using syntax::quote;
-using syntax::Repeat;
 using syntax::TokenStream;
 
 namespace {
@@ -54,36 +53,41 @@ bool has_type_parameter(const syntax::Generics& generics) {
 // value a clone of the field that its binding reaches. The trait's method is
 // called on a reference to the field: a method call on a field of type `&X`
 // would find `X::clone` first and make an `X` where a `&X` is wanted.
-TokenStream clone_arm(const TokenStream& clone_trait, syntax::Path path, ast::FieldsStyle style,
-                      std::vector<BindingInfo> bindings) {
+TokenStream clone_arm(const TokenStream& clone_trait, const syntax::Path& path,
+                      ast::FieldsStyle style, std::vector<BindingInfo> bindings) {
   TokenStream name = syntax::tokens_of(path);
-  std::vector<TokenStream> values;
-  values.reserve(bindings.size());
+  if (style == ast::FieldsStyle::Unit) return name;
+  // The values separated by commas, each `$fname : $value` or `$value`.
+  TokenStream values;
+  const syntax::Span span = syntax::Span::call_site();
+  bool first = true;
   for (BindingInfo& binding : bindings) {
+    if (!first) values.emplace_back(syntax::Punct{',', syntax::Spacing::Alone, span});
+    first = false;
     const ast::Field& field = *binding.field;
-    TokenStream value;
     if (const syntax::Path* clone_fn = field.attrs.clone_with()) {
-      value = quote("$clone_fn ( & $expr )", {{"clone_fn", syntax::tokens_of(*clone_fn)},
-                                              {"expr", std::move(binding.expr)}});
+      if (field.ident)
+        syntax::quote_into(values, span, "$fname : $clone_fn ( & $expr )",
+                           {{"fname", *field.ident},
+                            {"clone_fn", syntax::tokens_of(*clone_fn)},
+                            {"expr", std::move(binding.expr)}});
+      else
+        syntax::quote_into(values, span, "$clone_fn ( & $expr )",
+                           {{"clone_fn", syntax::tokens_of(*clone_fn)},
+                            {"expr", std::move(binding.expr)}});
+    } else if (field.ident) {
+      syntax::quote_into(values, span, "$fname : $clone_trait :: clone ( & $expr )",
+                         {{"fname", *field.ident},
+                          {"clone_trait", clone_trait},
+                          {"expr", std::move(binding.expr)}});
     } else {
-      value = quote("$clone_trait :: clone ( & $expr )",
-                    {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});
+      syntax::quote_into(values, span, "$clone_trait :: clone ( & $expr )",
+                         {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});
     }
-    if (field.ident)
-      value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
-    values.push_back(std::move(value));
   }
-  switch (style) {
-    case ast::FieldsStyle::Named:
-      return quote("$name { $values }",
-                   {{"name", name}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unnamed:
-      return quote("$name ( $values )",
-                   {{"name", name}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unit:
-      break;
-  }
-  return name;
+  const char* tmpl =
+      style == ast::FieldsStyle::Named ? "$name { $values }" : "$name ( $values )";
+  return quote(tmpl, {{"name", std::move(name)}, {"values", std::move(values)}});
 }
 
 // The inner match of one `clone_from` arm: over `* other`, cloning field by
@@ -178,7 +182,7 @@ TokenStream derive_clone(const ast::Input& input) {
                 input, "__arg",
                 [&](syntax::Path path, std::size_t, const syntax::Ident&, ast::FieldsStyle style,
                     const attr::Input&, std::vector<BindingInfo> bindings) {
-                  return clone_arm(clone_trait, std::move(path), style, std::move(bindings));
+                  return clone_arm(clone_trait, path, style, std::move(bindings));
                 });
     TokenStream clone_from;
     if (input.attrs.clone_from()) clone_from = clone_from_method(input);

@@ -52,7 +52,7 @@ TokenStream without_self(TokenStream tokens, const TokenStream& replacement) {
 
 // The text of an identifier as it prints, `r#` of a raw one included.
 std::string printed(const syntax::Ident& ident) {
-  return syntax::to_string(syntax::TokenTree(ident));
+  return ident.raw ? "r#" + ident.text : ident.text;
 }
 
 // True when `'name` stands anywhere in `tokens`, inside groups too.
@@ -124,36 +124,46 @@ TokenStream transparent_body(const ArmContext& cx, const syntax::Ident& name,
       {{"debug_trait_path", cx.debug_trait}, {"value", std::move(value)}, {"__f", cx.formatter}});
 }
 
-// One field's statement of a builder arm; nothing for an ignored field.
-TokenStream field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInfo binding) {
+// Appends one field's statement of a builder arm to `out`; nothing for an
+// ignored field.
+void field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInfo binding,
+                     TokenStream& out) {
   const ast::Field& field = *binding.field;
-  if (field.attrs.ignore_debug()) return {};
-  TokenStream wrapper;
-  TokenStream value;
+  if (field.attrs.ignore_debug()) return;
   if (const syntax::Path* format_fn = field.attrs.debug_format_with()) {
-    wrapper = format_with(field, cx.input.attrs.debug_bound(), binding.expr, binding.ident,
-                          *format_fn, *cx.input.generics, cx.input.ident);
-    value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
-  } else {
-    value = quote_spanned(name.span, "&& $expr", {{"expr", std::move(binding.expr)}});
+    TokenStream wrapper = format_with(field, cx.input.attrs.debug_bound(), binding.expr,
+                                      binding.ident, *format_fn, *cx.input.generics, cx.input.ident);
+    TokenStream value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
+    if (field.ident) {
+      syntax::quote_into(
+          out, name.span,
+          "$wrapper let _ = __debug_trait_builder . field ( $field_name , $value ) ;",
+          {{"wrapper", std::move(wrapper)},
+           {"field_name", syntax::make_string_literal(printed(*field.ident))},
+           {"value", std::move(value)}});
+    } else {
+      syntax::quote_into(out, name.span,
+                         "$wrapper let _ = __debug_trait_builder . field ( $value ) ;",
+                         {{"wrapper", std::move(wrapper)}, {"value", std::move(value)}});
+    }
+    return;
   }
   if (field.ident) {
-    return quote_spanned(
-        name.span, "$wrapper let _ = __debug_trait_builder . field ( $field_name , $value ) ;",
-        {{"wrapper", std::move(wrapper)},
-         {"field_name", syntax::make_string_literal(printed(*field.ident))},
-         {"value", std::move(value)}});
+    syntax::quote_into(out, name.span,
+                       "let _ = __debug_trait_builder . field ( $field_name , && $expr ) ;",
+                       {{"field_name", syntax::make_string_literal(printed(*field.ident))},
+                        {"expr", std::move(binding.expr)}});
+  } else {
+    syntax::quote_into(out, name.span, "let _ = __debug_trait_builder . field ( && $expr ) ;",
+                       {{"expr", std::move(binding.expr)}});
   }
-  return quote_spanned(name.span, "$wrapper let _ = __debug_trait_builder . field ( $value ) ;",
-                       {{"wrapper", std::move(wrapper)}, {"value", std::move(value)}});
 }
 
 TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::FieldsStyle style,
                      const attr::Input& attrs, std::vector<BindingInfo> bindings) {
   if (attrs.debug_transparent()) return transparent_body(cx, name, bindings);
   TokenStream fields;
-  for (BindingInfo& binding : bindings)
-    syntax::extend(fields, field_statement(cx, name, std::move(binding)));
+  for (BindingInfo& binding : bindings) field_statement(cx, name, std::move(binding), fields);
   syntax::Ident builder =
       syntax::make_ident(style == ast::FieldsStyle::Named ? "debug_struct" : "debug_tuple");
   return quote_spanned(name.span,

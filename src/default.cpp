@@ -19,7 +19,6 @@
 namespace zorbel::default_ {
 
 using syntax::quote;
-using syntax::Repeat;
 using syntax::TokenStream;
 
 namespace {
@@ -69,30 +68,30 @@ syntax::Path default_trait_path() { return paths::path(paths::Std::Default); }
 
 TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
                               const std::vector<ast::Field>& fields) {
+  if (style == ast::FieldsStyle::Unit) return path;
   const TokenStream& trait = paths::tokens(paths::Std::Default);
-  std::vector<TokenStream> values;
-  values.reserve(fields.size());
+  // The values separated by commas, each `$fname : $value` or `$value`.
+  TokenStream values;
+  const syntax::Span span = syntax::Span::call_site();
+  bool first = true;
   for (const ast::Field& field : fields) {
-    TokenStream value;
-    if (const TokenStream* given = field.attrs.default_value())
-      value = *given;
-    else
-      value = quote("$trait :: default ( )", {{"trait", trait}});
-    if (field.ident)
-      value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
-    values.push_back(std::move(value));
+    if (!first) values.emplace_back(syntax::Punct{',', syntax::Spacing::Alone, span});
+    first = false;
+    const TokenStream* given = field.attrs.default_value();
+    if (field.ident) {
+      if (given != nullptr)
+        syntax::quote_into(values, span, "$fname : $value", {{"fname", *field.ident}, {"value", *given}});
+      else
+        syntax::quote_into(values, span, "$fname : $trait :: default ( )",
+                           {{"fname", *field.ident}, {"trait", trait}});
+    } else if (given != nullptr) {
+      syntax::extend(values, *given);
+    } else {
+      syntax::quote_into(values, span, "$trait :: default ( )", {{"trait", trait}});
+    }
   }
-  switch (style) {
-    case ast::FieldsStyle::Named:
-      return quote("$path { $values }",
-                   {{"path", path}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unnamed:
-      return quote("$path ( $values )",
-                   {{"path", path}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unit:
-      break;
-  }
-  return path;
+  const char* tmpl = style == ast::FieldsStyle::Named ? "$path { $values }" : "$path ( $values )";
+  return quote(tmpl, {{"path", path}, {"values", std::move(values)}});
 }
 
 TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
