@@ -72,9 +72,9 @@ TokenStream clone_arm(const TokenStream& clone_trait, const syntax::Path& path,
                             {"clone_fn", syntax::tokens_of(*clone_fn)},
                             {"expr", std::move(binding.expr)}});
       else
-        syntax::quote_into(values, span, "$clone_fn ( & $expr )",
-                           {{"clone_fn", syntax::tokens_of(*clone_fn)},
-                            {"expr", std::move(binding.expr)}});
+        syntax::quote_into(
+            values, span, "$clone_fn ( & $expr )",
+            {{"clone_fn", syntax::tokens_of(*clone_fn)}, {"expr", std::move(binding.expr)}});
     } else if (field.ident) {
       syntax::quote_into(values, span, "$fname : $clone_trait :: clone ( & $expr )",
                          {{"fname", *field.ident},
@@ -85,8 +85,7 @@ TokenStream clone_arm(const TokenStream& clone_trait, const syntax::Path& path,
                          {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});
     }
   }
-  const char* tmpl =
-      style == ast::FieldsStyle::Named ? "$name { $values }" : "$name ( $values )";
+  const char* tmpl = style == ast::FieldsStyle::Named ? "$name { $values }" : "$name ( $values )";
   return quote(tmpl, {{"name", std::move(name)}, {"values", std::move(values)}});
 }
 

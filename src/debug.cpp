@@ -131,8 +131,9 @@ void field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInf
   const ast::Field& field = *binding.field;
   if (field.attrs.ignore_debug()) return;
   if (const syntax::Path* format_fn = field.attrs.debug_format_with()) {
-    TokenStream wrapper = format_with(field, cx.input.attrs.debug_bound(), binding.expr,
-                                      binding.ident, *format_fn, *cx.input.generics, cx.input.ident);
+    TokenStream wrapper =
+        format_with(field, cx.input.attrs.debug_bound(), binding.expr, binding.ident, *format_fn,
+                    *cx.input.generics, cx.input.ident);
     TokenStream value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
     if (field.ident) {
       syntax::quote_into(

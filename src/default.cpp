@@ -80,7 +80,8 @@ TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
     const TokenStream* given = field.attrs.default_value();
     if (field.ident) {
       if (given != nullptr)
-        syntax::quote_into(values, span, "$fname : $value", {{"fname", *field.ident}, {"value", *given}});
+        syntax::quote_into(values, span, "$fname : $value",
+                           {{"fname", *field.ident}, {"value", *given}});
       else
         syntax::quote_into(values, span, "$fname : $trait :: default ( )",
                            {{"fname", *field.ident}, {"trait", trait}});

@@ -60,10 +60,9 @@ TokenStream derive(const ast::Input& input) {
 
   TokenStream discriminant_statement;
   if (input.body.as_enum() != nullptr) {
-    discriminant_statement =
-        quote("$hash_trait :: hash ( & $discriminant ( self ) , __state ) ;",
-              {{"hash_trait", hash_trait},
-               {"discriminant", paths::tokens(paths::Std::Discriminant)}});
+    discriminant_statement = quote(
+        "$hash_trait :: hash ( & $discriminant ( self ) , __state ) ;",
+        {{"hash_trait", hash_trait}, {"discriminant", paths::tokens(paths::Std::Discriminant)}});
   }
 
   TokenStream arms =

@@ -123,10 +123,10 @@ Pattern Matcher::build_match_pattern_impl(TokenStream name, ast::FieldsStyle sty
   for (std::size_t i = 0; i < fields.size(); ++i)
     build_inner_pattern(acc, i, fields[i], binding_prefix, writer);
   Pattern pattern{std::move(name), std::move(acc.bindings)};
-  push_group(pattern.tokens,
-             style == ast::FieldsStyle::Named ? syntax::Delimiter::Brace
-                                              : syntax::Delimiter::Parenthesis,
-             std::move(acc.tokens));
+  push_group(
+      pattern.tokens,
+      style == ast::FieldsStyle::Named ? syntax::Delimiter::Brace : syntax::Delimiter::Parenthesis,
+      std::move(acc.tokens));
   return pattern;
 }
 

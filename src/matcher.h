@@ -127,11 +127,11 @@ class Matcher {
                            std::string_view binding_prefix, PieceWriter write_piece) const;
 
   // `$fname : $style $binding ,`, or `$fname : _ ,` for a rejected field.
-  void named_field_piece(const ast::Field& field, const syntax::Ident& binding,
-                         BindingStyle style, syntax::TokenStream& out) const;
+  void named_field_piece(const ast::Field& field, const syntax::Ident& binding, BindingStyle style,
+                         syntax::TokenStream& out) const;
   // `$style $binding ,`, or `_ ,` for a rejected field.
-  void tuple_field_piece(const ast::Field& field, const syntax::Ident& binding,
-                         BindingStyle style, syntax::TokenStream& out) const;
+  void tuple_field_piece(const ast::Field& field, const syntax::Ident& binding, BindingStyle style,
+                         syntax::TokenStream& out) const;
 
  private:
   BindingStyle binding_style_;

@@ -14,13 +14,20 @@ namespace {
 
 // In the order of Std.
 constexpr std::string_view kTexts[] = {
-    ":: std :: clone :: Clone",     ":: std :: marker :: Copy",
-    ":: std :: fmt :: Debug",       ":: std :: fmt",
-    ":: std :: marker :: PhantomData", ":: std :: default :: Default",
-    ":: std :: hash :: Hash",       ":: std :: hash :: Hasher",
-    ":: std :: mem :: discriminant", ":: std :: cmp :: PartialEq",
-    ":: std :: cmp :: Eq",          ":: std :: cmp :: PartialOrd",
-    ":: std :: cmp :: Ord",         ":: std :: cmp :: Ordering",
+    ":: std :: clone :: Clone",
+    ":: std :: marker :: Copy",
+    ":: std :: fmt :: Debug",
+    ":: std :: fmt",
+    ":: std :: marker :: PhantomData",
+    ":: std :: default :: Default",
+    ":: std :: hash :: Hash",
+    ":: std :: hash :: Hasher",
+    ":: std :: mem :: discriminant",
+    ":: std :: cmp :: PartialEq",
+    ":: std :: cmp :: Eq",
+    ":: std :: cmp :: PartialOrd",
+    ":: std :: cmp :: Ord",
+    ":: std :: cmp :: Ordering",
     ":: std :: option :: Option",
 };
 constexpr std::size_t kCount = std::size(kTexts);
