@@ -67,7 +67,7 @@ syntax::Path variant_path(const syntax::Ident& type, const syntax::Ident& varian
 
 TokenStream variant_name(const syntax::Ident& type, const syntax::Ident& variant) {
   TokenStream name;
-  name.reserve(4);
+  name.reserve(5);  // and the group of the fields
   name.emplace_back(type);
   syntax::push_punct(name, "::");
   name.emplace_back(variant);
@@ -123,6 +123,7 @@ Pattern Matcher::build_match_pattern_impl(TokenStream name, ast::FieldsStyle sty
   for (std::size_t i = 0; i < fields.size(); ++i)
     build_inner_pattern(acc, i, fields[i], binding_prefix, writer);
   Pattern pattern{std::move(name), std::move(acc.bindings)};
+  pattern.tokens.reserve(pattern.tokens.size() + 1);
   push_group(
       pattern.tokens,
       style == ast::FieldsStyle::Named ? syntax::Delimiter::Brace : syntax::Delimiter::Parenthesis,
@@ -199,6 +200,13 @@ TokenStream Matcher::build_arms(const ast::Input& item, std::string_view binding
 
 TokenStream Matcher::build_2_arms(std::pair<TokenStream, TokenStream> exprs, MatchSide left,
                                   MatchSide right, const ArmBody2& arm_body) && {
+  return std::move(*this).build_2_arms(std::move(exprs), left, right, arm_body,
+                                       quote("unreachable ! ( )"));
+}
+
+TokenStream Matcher::build_2_arms(std::pair<TokenStream, TokenStream> exprs, MatchSide left,
+                                  MatchSide right, const ArmBody2& arm_body,
+                                  TokenStream fallback) && {
   std::vector<PatternEntry> lefts = build_match_pattern(left.item, left.binding_prefix);
   std::vector<PatternEntry> rights = build_match_pattern(right.item, right.binding_prefix);
   if (lefts.size() != rights.size())
@@ -234,10 +242,11 @@ TokenStream Matcher::build_2_arms(std::pair<TokenStream, TokenStream> exprs, Mat
     syntax::push_punct(arms, "=>");
     push_group(arms, syntax::Delimiter::Brace, std::move(body));
   }
-  return quote("match ( & $left_expr , & $right_expr ) { $arms _ => unreachable ! ( ) , }",
+  return quote("match ( & $left_expr , & $right_expr ) { $arms _ => $fallback , }",
                {{"left_expr", std::move(exprs.first)},
                 {"right_expr", std::move(exprs.second)},
-                {"arms", std::move(arms)}});
+                {"arms", std::move(arms)},
+                {"fallback", std::move(fallback)}});
 }
 
 }  // namespace zorbel::matcher

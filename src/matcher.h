@@ -108,6 +108,13 @@ class Matcher {
   syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
                                    MatchSide left, MatchSide right, const ArmBody2& arm_body) &&;
 
+  // The same with `_ => $fallback ,` as the final arm, for values of two
+  // different variants; the nested form of a struct or a one-variant enum
+  // has no final arm and leaves `fallback` unused.
+  syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
+                                   MatchSide left, MatchSide right, const ArmBody2& arm_body,
+                                   syntax::TokenStream fallback) &&;
+
   // One entry per variant in declaration order, or exactly one for a struct.
   std::vector<PatternEntry> build_match_pattern(const ast::Input& item,
                                                 std::string_view binding_prefix) const;
