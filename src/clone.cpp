@@ -11,7 +11,6 @@
 
 #include "matcher.h"
 #include "paths.h"
-#include "syntax/builtin.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"

@@ -8,10 +8,8 @@
 #include <utility>
 
 #include "paths.h"
-#include "syntax/builtin.h"
 #include "syntax/error.h"
 #include "syntax/generics.h"
-#include "syntax/parse.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils.h"

@@ -8,9 +8,7 @@
 
 #include "matcher.h"
 #include "paths.h"
-#include "syntax/builtin.h"
 #include "syntax/generics.h"
-#include "syntax/parse.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils.h"

@@ -60,6 +60,7 @@ void push_group(TokenStream& out, syntax::Delimiter delimiter, TokenStream token
 // reads it, joint then alone.
 syntax::Path variant_path(const syntax::Ident& type, const syntax::Ident& variant) {
   syntax::Path path;
+  path.segments.pairs().reserve(2);
   path.segments.push(syntax::PathSegment{type, {}});
   path.segments.push(syntax::PathSegment{variant, {}});
   return path;
