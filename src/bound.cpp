@@ -44,47 +44,45 @@ syntax::Generics without_defaults(const syntax::Generics& generics) {
 }
 
 syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
-                                                   const syntax::Generics& generics,
+                                                   syntax::Generics generics,
                                                    const FieldBound& field_bound) {
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
+  syntax::make_where_clause(generics);
   for (const ast::Field* field : item.body.all_fields()) {
     if (attr::Bounds predicates = field_bound(field->attrs))
       for (const syntax::WherePredicate& predicate : *predicates)
-        syntax::push_where_predicate(copy, predicate);
+        syntax::push_where_predicate(generics, predicate);
   }
-  return copy;
+  return generics;
 }
 
-syntax::Generics with_where_predicates(const syntax::Generics& generics,
+syntax::Generics with_where_predicates(syntax::Generics generics,
                                        const std::vector<syntax::WherePredicate>& predicates) {
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
+  syntax::make_where_clause(generics);
   for (const syntax::WherePredicate& predicate : predicates)
-    syntax::push_where_predicate(copy, predicate);
-  return copy;
+    syntax::push_where_predicate(generics, predicate);
+  return generics;
 }
 
-syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
+syntax::Generics with_bound(const ast::Input& item, syntax::Generics generics,
                             const NeedsBound& needs_bound, const syntax::Path& trait_path) {
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
+  syntax::make_where_clause(generics);
   // Without type parameters no field can use one.
   bool has_type_param = false;
   for (const syntax::GenericParam& param : generics.params)
     has_type_param = has_type_param || std::holds_alternative<syntax::TypeParam>(param);
-  if (!has_type_param) return copy;
+  if (!has_type_param) return generics;
   FindTyParams visitor(generics);
   for (const ast::Field* field : item.body.all_fields()) {
     if (is_phantom_type(*field->ty) || !needs_bound(field->attrs)) continue;
     visitor.visit_type(*field->ty);
   }
-
+  // The predicates go to the where clause and leave the parameters, which
+  // the list of type parameters points into, where they are.
   for (const syntax::TypeParam* param : syntax::type_params(generics)) {
     if (visitor.used_type_params.count(param->ident.text) != 0)
-      syntax::push_where_predicate(copy, inferred_predicate(param->ident, trait_path));
+      syntax::push_where_predicate(generics, inferred_predicate(param->ident, trait_path));
   }
-  return copy;
+  return generics;
 }
 
 bool is_phantom_data(const syntax::Path& path) {
