@@ -45,34 +45,38 @@ syntax::Generics without_defaults(const syntax::Generics& generics) {
 }
 
 syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
-                                                   const syntax::Generics& generics,
+                                                   syntax::Generics generics,
                                                    const FieldBound& field_bound) {
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
+  syntax::make_where_clause(generics);
   for (const ast::Field* field : item.body.all_fields()) {
     if (attr::Bounds predicates = field_bound(field->attrs))
       for (const syntax::WherePredicate& predicate : *predicates)
-        syntax::push_where_predicate(copy, predicate);
+        syntax::push_where_predicate(generics, predicate);
   }
-  return copy;
+  return generics;
 }
 
-syntax::Generics with_where_predicates(const syntax::Generics& generics,
+syntax::Generics with_where_predicates(syntax::Generics generics,
                                        const std::vector<syntax::WherePredicate>& predicates) {
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
+  syntax::make_where_clause(generics);
   for (const syntax::WherePredicate& predicate : predicates)
-    syntax::push_where_predicate(copy, predicate);
-  return copy;
+    syntax::push_where_predicate(generics, predicate);
+  return generics;
 }
 
-syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
+syntax::Generics with_bound(const ast::Input& item, syntax::Generics generics,
                             const NeedsBound& needs_bound, const syntax::Path& trait_path) {
-  return with_bounds(item, generics, {InferredBound{&trait_path, needs_bound, 0}});
+  return with_bounds(item, std::move(generics), {InferredBound{&trait_path, needs_bound, 0}});
 }
 
-syntax::Generics with_bounds(const ast::Input& item, const syntax::Generics& generics,
+syntax::Generics with_bounds(const ast::Input& item, syntax::Generics generics,
                              const std::vector<InferredBound>& bounds) {
+  syntax::make_where_clause(generics);
+  // Without type parameters no field can use one.
+  bool has_type_param = false;
+  for (const syntax::GenericParam& param : generics.params)
+    has_type_param = has_type_param || param.is<syntax::TypeParam>();
+  if (!has_type_param) return generics;
   std::vector<FindTyParams> visitors;
   visitors.reserve(bounds.size());
   for (const InferredBound& entry : bounds) {
@@ -82,19 +86,18 @@ syntax::Generics with_bounds(const ast::Input& item, const syntax::Generics& gen
       visitor.visit_type(*field->ty);
     }
   }
-
-  syntax::Generics copy = generics;
-  syntax::make_where_clause(copy);
+  // The predicates go to the where clause and leave the parameters, which
+  // the list of type parameters points into, where they are.
   for (const syntax::TypeParam* param : syntax::type_params(generics)) {
     unsigned used = 0;
     for (std::size_t i = 0; i < bounds.size(); ++i)
       if (visitors[i].used_type_params.count(param->ident.text) != 0) used |= 1u << i;
     for (std::size_t i = 0; i < bounds.size(); ++i) {
       if ((used & (1u << i)) == 0 || (used & bounds[i].implied_by) != 0) continue;
-      syntax::push_where_predicate(copy, inferred_predicate(param->ident, *bounds[i].trait_path));
+      syntax::push_where_predicate(generics, inferred_predicate(param->ident, *bounds[i].trait_path));
     }
   }
-  return copy;
+  return generics;
 }
 
 bool is_phantom_data(const syntax::Path& path) {

@@ -22,9 +22,10 @@ using NeedsBound = std::function<bool(const attr::Field&)>;
 using FieldBound = std::function<attr::Bounds(const attr::Field&)>;
 using InputBound = std::function<attr::Bounds(const attr::Input&)>;
 
-// Each operation returns a new value and leaves its argument alone. Those
-// that append predicates first give the copy a where clause (`where` at the
-// call site with no predicate) when it has none.
+// Each operation returns a new value and leaves its argument alone; those
+// that take the generics by value reuse a moved-in argument. Those that
+// append predicates first give the copy a where clause (`where` at the call
+// site with no predicate) when it has none.
 
 // A copy whose type parameters have no default; lifetime and const
 // parameters are kept as they are, a const default included.
@@ -34,17 +35,17 @@ syntax::Generics without_defaults(const syntax::Generics& generics);
 // (all_fields), each list in its order; a field the trait ignores still
 // gives its own, and equal predicates are not merged.
 syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
-                                                   const syntax::Generics& generics,
+                                                   syntax::Generics generics,
                                                    const FieldBound& field_bound);
 
 // A copy with `predicates` appended in order.
-syntax::Generics with_where_predicates(const syntax::Generics& generics,
+syntax::Generics with_where_predicates(syntax::Generics generics,
                                        const std::vector<syntax::WherePredicate>& predicates);
 
 // A copy with `T : trait_path` appended for each type parameter T, in
 // declaration order, that occurs in the type of a field that `needs_bound`
 // picks and whose type is not a PhantomData path.
-syntax::Generics with_bound(const ast::Input& item, const syntax::Generics& generics,
+syntax::Generics with_bound(const ast::Input& item, syntax::Generics generics,
                             const NeedsBound& needs_bound, const syntax::Path& trait_path);
 
 // One trait of several that inference gives the type parameters (with_bounds):
@@ -60,7 +61,7 @@ struct InferredBound {
 // with_bound over several traits: for each type parameter in declaration
 // order, the predicates of the entries in list order. One entry without
 // `implied_by` is with_bound itself.
-syntax::Generics with_bounds(const ast::Input& item, const syntax::Generics& generics,
+syntax::Generics with_bounds(const ast::Input& item, syntax::Generics generics,
                              const std::vector<InferredBound>& bounds);
 
 // The last segment is named `PhantomData`, whatever comes before it or in

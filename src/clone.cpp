@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "matcher.h"
-#include "syntax/builtin.h"
+#include "paths.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
 #include "syntax/print.h"
@@ -23,20 +23,19 @@ using matcher::BindingInfo;
 using matcher::BindingStyle;
 using matcher::Matcher;
 using syntax::quote;
-using syntax::Repeat;
 using syntax::TokenStream;
 
 namespace {
 
 // The impl block of `trait_path` for the input with `items` inside.
-TokenStream impl_block(const ast::Input& input, const syntax::Path& trait_path,
+TokenStream impl_block(const ast::Input& input, const TokenStream& trait,
                        const syntax::Generics& generics, TokenStream items) {
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   return quote(
       "# [ allow ( unused_qualifications ) ] "
       "impl $impl_generics $trait for $name $ty_generics $where_clause { $items }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"trait", syntax::tokens_of(trait_path)},
+       {"trait", trait},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", std::move(split.where_clause)},
@@ -53,36 +52,40 @@ bool has_type_parameter(const syntax::Generics& generics) {
 // value a clone of the field that its binding reaches. The trait's method is
 // called on a reference to the field: a method call on a field of type `&X`
 // would find `X::clone` first and make an `X` where a `&X` is wanted.
-TokenStream clone_arm(const TokenStream& clone_trait, syntax::Path path, ast::FieldsStyle style,
-                      std::vector<BindingInfo> bindings) {
+TokenStream clone_arm(const TokenStream& clone_trait, const syntax::Path& path,
+                      ast::FieldsStyle style, std::vector<BindingInfo> bindings) {
   TokenStream name = syntax::tokens_of(path);
-  std::vector<TokenStream> values;
-  values.reserve(bindings.size());
+  if (style == ast::FieldsStyle::Unit) return name;
+  // The values separated by commas, each `$fname : $value` or `$value`.
+  TokenStream values;
+  const syntax::Span span = syntax::Span::call_site();
+  bool first = true;
   for (BindingInfo& binding : bindings) {
+    if (!first) values.emplace_back(syntax::Punct{',', syntax::Spacing::Alone, span});
+    first = false;
     const ast::Field& field = *binding.field;
-    TokenStream value;
     if (const syntax::Path* clone_fn = field.attrs.clone_with()) {
-      value = quote("$clone_fn ( & $expr )", {{"clone_fn", syntax::tokens_of(*clone_fn)},
-                                              {"expr", std::move(binding.expr)}});
+      if (field.ident)
+        syntax::quote_into(values, span, "$fname : $clone_fn ( & $expr )",
+                           {{"fname", *field.ident},
+                            {"clone_fn", syntax::tokens_of(*clone_fn)},
+                            {"expr", std::move(binding.expr)}});
+      else
+        syntax::quote_into(
+            values, span, "$clone_fn ( & $expr )",
+            {{"clone_fn", syntax::tokens_of(*clone_fn)}, {"expr", std::move(binding.expr)}});
+    } else if (field.ident) {
+      syntax::quote_into(values, span, "$fname : $clone_trait :: clone ( & $expr )",
+                         {{"fname", *field.ident},
+                          {"clone_trait", clone_trait},
+                          {"expr", std::move(binding.expr)}});
     } else {
-      value = quote("$clone_trait :: clone ( & $expr )",
-                    {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});
+      syntax::quote_into(values, span, "$clone_trait :: clone ( & $expr )",
+                         {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});
     }
-    if (field.ident)
-      value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
-    values.push_back(std::move(value));
   }
-  switch (style) {
-    case ast::FieldsStyle::Named:
-      return quote("$name { $values }",
-                   {{"name", name}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unnamed:
-      return quote("$name ( $values )",
-                   {{"name", name}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unit:
-      break;
-  }
-  return name;
+  const char* tmpl = style == ast::FieldsStyle::Named ? "$name { $values }" : "$name ( $values )";
+  return quote(tmpl, {{"name", std::move(name)}, {"values", std::move(values)}});
 }
 
 // The inner match of one `clone_from` arm: over `* other`, cloning field by
@@ -147,22 +150,23 @@ TokenStream clone_from_method(const ast::Input& input) {
 
 }  // namespace
 
-syntax::Path clone_trait_path() { return syntax::builtin_path(":: std :: clone :: Clone"); }
+syntax::Path clone_trait_path() { return paths::path(paths::Std::Clone); }
 
-syntax::Path copy_trait_path() { return syntax::builtin_path(":: std :: marker :: Copy"); }
+syntax::Path copy_trait_path() { return paths::path(paths::Std::Copy); }
 
 bool needs_clone_bound(const attr::Field& field) { return field.clone_bound() == nullptr; }
 
 TokenStream derive_copy(const ast::Input& input) {
-  syntax::Path trait_path = copy_trait_path();
+  const syntax::Path& trait_path = paths::path(paths::Std::Copy);
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, [](const attr::Field& field) { return field.copy_bound() == nullptr; },
       &attr::Field::copy_bound, &attr::Input::copy_bound);
-  return impl_block(input, trait_path, generics, {});
+  return impl_block(input, paths::tokens(paths::Std::Copy), generics, {});
 }
 
 TokenStream derive_clone(const ast::Input& input) {
-  syntax::Path trait_path = clone_trait_path();
+  const syntax::Path& trait_path = paths::path(paths::Std::Clone);
+  const TokenStream& clone_trait = paths::tokens(paths::Std::Clone);
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, needs_clone_bound, &attr::Field::clone_bound, &attr::Input::clone_bound);
 
@@ -170,21 +174,20 @@ TokenStream derive_clone(const ast::Input& input) {
   if (input.attrs.copy_options && !has_type_parameter(*input.generics)) {
     items = quote("fn clone ( & self ) -> Self { * self }");
   } else {
-    const TokenStream clone_trait = syntax::tokens_of(trait_path);
     TokenStream arms =
         Matcher(BindingStyle::Ref, input.attrs.is_packed)
             .build_arms(
                 input, "__arg",
                 [&](syntax::Path path, std::size_t, const syntax::Ident&, ast::FieldsStyle style,
                     const attr::Input&, std::vector<BindingInfo> bindings) {
-                  return clone_arm(clone_trait, std::move(path), style, std::move(bindings));
+                  return clone_arm(clone_trait, path, style, std::move(bindings));
                 });
     TokenStream clone_from;
     if (input.attrs.clone_from()) clone_from = clone_from_method(input);
     items = quote("fn clone ( & self ) -> Self { match * self { $arms } } $clone_from",
                   {{"arms", std::move(arms)}, {"clone_from", std::move(clone_from)}});
   }
-  return impl_block(input, trait_path, generics, std::move(items));
+  return impl_block(input, clone_trait, generics, std::move(items));
 }
 
 }  // namespace zorbel::clone

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "matcher.h"
+#include "paths.h"
 #include "syntax/builtin.h"
 #include "syntax/generics.h"
 #include "syntax/literal.h"
@@ -51,7 +52,7 @@ TokenStream without_self(TokenStream tokens, const TokenStream& replacement) {
 
 // The text of an identifier as it prints, `r#` of a raw one included.
 std::string printed(const syntax::Ident& ident) {
-  return syntax::to_string(syntax::TokenTree(ident));
+  return ident.raw ? "r#" + ident.text : ident.text;
 }
 
 // True when `'name` stands anywhere in `tokens`, inside groups too.
@@ -89,7 +90,7 @@ TokenStream marker_params(const syntax::Generics& generics, const syntax::Type& 
 // What every arm of one impl shares.
 struct ArmContext {
   const ast::Input& input;
-  TokenStream debug_trait;
+  const TokenStream& debug_trait;
   TokenStream formatter;  // `__f` at the definition's span
 };
 
@@ -123,36 +124,47 @@ TokenStream transparent_body(const ArmContext& cx, const syntax::Ident& name,
       {{"debug_trait_path", cx.debug_trait}, {"value", std::move(value)}, {"__f", cx.formatter}});
 }
 
-// One field's statement of a builder arm; nothing for an ignored field.
-TokenStream field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInfo binding) {
+// Appends one field's statement of a builder arm to `out`; nothing for an
+// ignored field.
+void field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInfo binding,
+                     TokenStream& out) {
   const ast::Field& field = *binding.field;
-  if (field.attrs.ignore_debug()) return {};
-  TokenStream wrapper;
-  TokenStream value;
+  if (field.attrs.ignore_debug()) return;
   if (const syntax::Path* format_fn = field.attrs.debug_format_with()) {
-    wrapper = format_with(field, cx.input.attrs.debug_bound(), binding.expr, binding.ident,
-                          *format_fn, *cx.input.generics, cx.input.ident);
-    value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
-  } else {
-    value = quote_spanned(name.span, "&& $expr", {{"expr", std::move(binding.expr)}});
+    TokenStream wrapper =
+        format_with(field, cx.input.attrs.debug_bound(), binding.expr, binding.ident, *format_fn,
+                    *cx.input.generics, cx.input.ident);
+    TokenStream value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
+    if (field.ident) {
+      syntax::quote_into(
+          out, name.span,
+          "$wrapper let _ = __debug_trait_builder . field ( $field_name , $value ) ;",
+          {{"wrapper", std::move(wrapper)},
+           {"field_name", syntax::make_string_literal(printed(*field.ident))},
+           {"value", std::move(value)}});
+    } else {
+      syntax::quote_into(out, name.span,
+                         "$wrapper let _ = __debug_trait_builder . field ( $value ) ;",
+                         {{"wrapper", std::move(wrapper)}, {"value", std::move(value)}});
+    }
+    return;
   }
   if (field.ident) {
-    return quote_spanned(
-        name.span, "$wrapper let _ = __debug_trait_builder . field ( $field_name , $value ) ;",
-        {{"wrapper", std::move(wrapper)},
-         {"field_name", syntax::make_string_literal(printed(*field.ident))},
-         {"value", std::move(value)}});
+    syntax::quote_into(out, name.span,
+                       "let _ = __debug_trait_builder . field ( $field_name , && $expr ) ;",
+                       {{"field_name", syntax::make_string_literal(printed(*field.ident))},
+                        {"expr", std::move(binding.expr)}});
+  } else {
+    syntax::quote_into(out, name.span, "let _ = __debug_trait_builder . field ( && $expr ) ;",
+                       {{"expr", std::move(binding.expr)}});
   }
-  return quote_spanned(name.span, "$wrapper let _ = __debug_trait_builder . field ( $value ) ;",
-                       {{"wrapper", std::move(wrapper)}, {"value", std::move(value)}});
 }
 
 TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::FieldsStyle style,
                      const attr::Input& attrs, std::vector<BindingInfo> bindings) {
   if (attrs.debug_transparent()) return transparent_body(cx, name, bindings);
   TokenStream fields;
-  for (BindingInfo& binding : bindings)
-    syntax::extend(fields, field_statement(cx, name, std::move(binding)));
+  for (BindingInfo& binding : bindings) field_statement(cx, name, std::move(binding), fields);
   syntax::Ident builder =
       syntax::make_ident(style == ast::FieldsStyle::Named ? "debug_struct" : "debug_tuple");
   return quote_spanned(name.span,
@@ -166,11 +178,11 @@ TokenStream arm_body(const ArmContext& cx, const syntax::Ident& name, ast::Field
 
 }  // namespace
 
-syntax::Path debug_trait_path() { return syntax::builtin_path(":: std :: fmt :: Debug"); }
+syntax::Path debug_trait_path() { return paths::path(paths::Std::Debug); }
 
-syntax::Path fmt_path() { return syntax::builtin_path(":: std :: fmt"); }
+syntax::Path fmt_path() { return paths::path(paths::Std::Fmt); }
 
-syntax::Path phantom_path() { return syntax::builtin_path(":: std :: marker :: PhantomData"); }
+syntax::Path phantom_path() { return paths::path(paths::Std::PhantomData); }
 
 bool needs_debug_bound(const attr::Field& field) {
   return !field.ignore_debug() && field.debug_bound() == nullptr;
@@ -179,9 +191,6 @@ bool needs_debug_bound(const attr::Field& field) {
 TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const TokenStream& expr,
                         const syntax::Ident& ident, const syntax::Path& format_fn,
                         syntax::Generics generics, const syntax::Ident& type_name) {
-  syntax::Path debug_trait = debug_trait_path();
-  syntax::Path std_fmt = fmt_path();
-  syntax::Path phantom = phantom_path();
   const Span span = syntax::span_of(format_fn);
   TokenStream params = marker_params(generics, *field.ty, span);
   const TokenStream outer_type =
@@ -226,12 +235,12 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
       {{"ident", ident},
        {"impl_generics", split.impl_generics},
        {"ty", without_self(syntax::tokens_of(*field.ty), outer_type)},
-       {"phantom_path", syntax::tokens_of(phantom)},
+       {"phantom_path", paths::tokens(paths::Std::PhantomData)},
        {"params", std::move(params)},
        {"where_clause", where_clause},
-       {"debug_trait_path", syntax::tokens_of(debug_trait)},
+       {"debug_trait_path", paths::tokens(paths::Std::Debug)},
        {"ty_generics", std::move(split.ty_generics)},
-       {"std_fmt", syntax::tokens_of(std_fmt)},
+       {"std_fmt", paths::tokens(paths::Std::Fmt)},
        {"self_match", quote("match $self . 0", {{"self", syntax::make_ident("self", span)}})},
        {"format_fn", syntax::tokens_of(format_fn)},
        {"turbofish", syntax::turbofish_tokens(elided)},
@@ -239,9 +248,8 @@ TokenStream format_with(const ast::Field& field, attr::Bounds input_bound, const
 }
 
 TokenStream derive(const ast::Input& input) {
-  syntax::Path trait_path = debug_trait_path();
-  syntax::Path std_fmt = fmt_path();
-  ArmContext cx{input, syntax::tokens_of(trait_path),
+  const syntax::Path& trait_path = paths::path(paths::Std::Debug);
+  ArmContext cx{input, paths::tokens(paths::Std::Debug),
                 TokenStream{syntax::make_ident("__f", input.span)}};
   // The impl's tokens point at the definition, but `self` is bound in the
   // signature and used by `match * self` at the call site: both take the
@@ -269,13 +277,13 @@ TokenStream derive(const ast::Input& input) {
       "fn fmt ( & $self , $__f : & mut $std_fmt :: Formatter ) -> $std_fmt :: Result { "
       "$match { $arms } } }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"debug_trait_path", std::move(cx.debug_trait)},
+       {"debug_trait_path", cx.debug_trait},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", std::move(split.where_clause)},
        {"self", syntax::make_ident("self")},
        {"__f", cx.formatter},
-       {"std_fmt", syntax::tokens_of(std_fmt)},
+       {"std_fmt", paths::tokens(paths::Std::Fmt)},
        {"match", quote("match * self")},
        {"arms", std::move(arms)}});
 }

@@ -7,10 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "syntax/builtin.h"
+#include "paths.h"
 #include "syntax/error.h"
 #include "syntax/generics.h"
-#include "syntax/parse.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils.h"
@@ -18,7 +17,6 @@
 namespace zorbel::default_ {
 
 using syntax::quote;
-using syntax::Repeat;
 using syntax::TokenStream;
 
 namespace {
@@ -64,43 +62,44 @@ Body make_body(const ast::Input& input) {
 
 }  // namespace
 
-syntax::Path default_trait_path() { return syntax::builtin_path(":: std :: default :: Default"); }
+syntax::Path default_trait_path() { return paths::path(paths::Std::Default); }
 
 TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
                               const std::vector<ast::Field>& fields) {
-  TokenStream trait = syntax::tokens_of(default_trait_path());
-  std::vector<TokenStream> values;
-  values.reserve(fields.size());
+  if (style == ast::FieldsStyle::Unit) return path;
+  const TokenStream& trait = paths::tokens(paths::Std::Default);
+  // The values separated by commas, each `$fname : $value` or `$value`.
+  TokenStream values;
+  const syntax::Span span = syntax::Span::call_site();
+  bool first = true;
   for (const ast::Field& field : fields) {
-    TokenStream value;
-    if (const TokenStream* given = field.attrs.default_value())
-      value = *given;
-    else
-      value = quote("$trait :: default ( )", {{"trait", trait}});
-    if (field.ident)
-      value = quote("$fname : $value", {{"fname", *field.ident}, {"value", std::move(value)}});
-    values.push_back(std::move(value));
+    if (!first) values.emplace_back(syntax::Punct{',', syntax::Spacing::Alone, span});
+    first = false;
+    const TokenStream* given = field.attrs.default_value();
+    if (field.ident) {
+      if (given != nullptr)
+        syntax::quote_into(values, span, "$fname : $value",
+                           {{"fname", *field.ident}, {"value", *given}});
+      else
+        syntax::quote_into(values, span, "$fname : $trait :: default ( )",
+                           {{"fname", *field.ident}, {"trait", trait}});
+    } else if (given != nullptr) {
+      syntax::extend(values, *given);
+    } else {
+      syntax::quote_into(values, span, "$trait :: default ( )", {{"trait", trait}});
+    }
   }
-  switch (style) {
-    case ast::FieldsStyle::Named:
-      return quote("$path { $values }",
-                   {{"path", path}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unnamed:
-      return quote("$path ( $values )",
-                   {{"path", path}, {"values", Repeat(std::move(values), ",")}});
-    case ast::FieldsStyle::Unit:
-      break;
-  }
-  return path;
+  const char* tmpl = style == ast::FieldsStyle::Named ? "$path { $values }" : "$path ( $values )";
+  return quote(tmpl, {{"path", path}, {"values", std::move(values)}});
 }
 
 TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
-  syntax::Path trait_path = default_trait_path();
+  const syntax::Path& trait_path = paths::path(paths::Std::Default);
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, [](const attr::Field& field) { return field.default_bound() == nullptr; },
       &attr::Field::default_bound, &attr::Input::default_bound);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
-  TokenStream trait = syntax::tokens_of(trait_path);
+  const TokenStream& trait = paths::tokens(paths::Std::Default);
   Body body = make_body(input);
 
   TokenStream output;
@@ -121,7 +120,7 @@ TokenStream derive(const ast::Input& input, const attr::InputDefault& options) {
                      "impl $impl_generics $trait for $name $ty_generics $where_clause { "
                      "fn default ( ) -> Self { $body } }",
                      {{"impl_generics", std::move(split.impl_generics)},
-                      {"trait", std::move(trait)},
+                      {"trait", trait},
                       {"name", input.ident},
                       {"ty_generics", std::move(split.ty_generics)},
                       {"where_clause", std::move(split.where_clause)},

@@ -8,9 +8,7 @@
 
 #include "matcher.h"
 #include "paths.h"
-#include "syntax/builtin.h"
 #include "syntax/generics.h"
-#include "syntax/parse.h"
 #include "syntax/print.h"
 #include "syntax/quote.h"
 #include "utils.h"
@@ -46,24 +44,23 @@ TokenStream hash_arm(const TokenStream& hash_trait, std::vector<BindingInfo> bin
 
 }  // namespace
 
-syntax::Path hash_trait_path() { return syntax::builtin_path(":: std :: hash :: Hash"); }
+syntax::Path hash_trait_path() { return paths::path(paths::Std::Hash); }
 
-syntax::Path hasher_trait_path() { return syntax::builtin_path(":: std :: hash :: Hasher"); }
+syntax::Path hasher_trait_path() { return paths::path(paths::Std::Hasher); }
 
 bool needs_hash_bound(const attr::Field& field) {
   return !field.ignore_hash() && field.hash_bound() == nullptr;
 }
 
 TokenStream derive(const ast::Input& input) {
-  syntax::Path trait_path = hash_trait_path();
-  TokenStream hash_trait = syntax::tokens_of(trait_path);
+  const syntax::Path& trait_path = paths::path(paths::Std::Hash);
+  const TokenStream& hash_trait = paths::tokens(paths::Std::Hash);
 
   TokenStream discriminant_statement;
   if (input.body.as_enum() != nullptr) {
-    discriminant_statement =
-        quote("$hash_trait :: hash ( & $discriminant ( self ) , __state ) ;",
-              {{"hash_trait", hash_trait},
-               {"discriminant", syntax::tokens_of(paths::discriminant_path())}});
+    discriminant_statement = quote(
+        "$hash_trait :: hash ( & $discriminant ( self ) , __state ) ;",
+        {{"hash_trait", hash_trait}, {"discriminant", paths::tokens(paths::Std::Discriminant)}});
   }
 
   TokenStream arms =
@@ -85,12 +82,12 @@ TokenStream derive(const ast::Input& input) {
       "fn hash < $H > ( & self , __state : & mut $H ) where $H : $hasher_trait { "
       "$discriminant_statement match * self { $arms } } }",
       {{"impl_generics", std::move(split.impl_generics)},
-       {"hash_trait", std::move(hash_trait)},
+       {"hash_trait", hash_trait},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", std::move(split.where_clause)},
        {"H", std::move(hasher)},
-       {"hasher_trait", syntax::tokens_of(hasher_trait_path())},
+       {"hasher_trait", paths::tokens(paths::Std::Hasher)},
        {"discriminant_statement", std::move(discriminant_statement)},
        {"arms", std::move(arms)}});
 }

@@ -108,30 +108,37 @@ class Matcher {
   syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
                                    MatchSide left, MatchSide right, const ArmBody2& arm_body) &&;
 
+  // The same with `_ => $fallback ,` as the final arm, for values of two
+  // different variants; the nested form of a struct or a one-variant enum
+  // has no final arm and leaves `fallback` unused.
+  syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
+                                   MatchSide left, MatchSide right, const ArmBody2& arm_body,
+                                   syntax::TokenStream fallback) &&;
+
   // One entry per variant in declaration order, or exactly one for a struct.
   std::vector<PatternEntry> build_match_pattern(const ast::Input& item,
                                                 std::string_view binding_prefix) const;
 
   // `$name { $pieces }`, `$name ( $pieces )` or `$name`, by `style`.
-  Pattern build_match_pattern_impl(const syntax::TokenStream& name, ast::FieldsStyle style,
+  Pattern build_match_pattern_impl(syntax::TokenStream name, ast::FieldsStyle style,
                                    const std::vector<ast::Field>& fields,
                                    std::string_view binding_prefix) const;
 
-  // Writes one field's pattern piece; calls the field filter once.
-  using PieceWriter = syntax::TokenStream (Matcher::*)(const ast::Field&, const syntax::Ident&,
-                                                       BindingStyle) const;
+  // Appends one field's pattern piece to `out`; calls the field filter once.
+  using PieceWriter = void (Matcher::*)(const ast::Field&, const syntax::Ident&, BindingStyle,
+                                        syntax::TokenStream& out) const;
 
   // The field step: the binding name `{prefix}_{position}`, its expression,
   // the piece that `write_piece` gives and the entry, appended to `acc`.
-  Pattern build_inner_pattern(Pattern acc, std::size_t position, const ast::Field& field,
-                              std::string_view binding_prefix, PieceWriter write_piece) const;
+  void build_inner_pattern(Pattern& acc, std::size_t position, const ast::Field& field,
+                           std::string_view binding_prefix, PieceWriter write_piece) const;
 
   // `$fname : $style $binding ,`, or `$fname : _ ,` for a rejected field.
-  syntax::TokenStream named_field_piece(const ast::Field& field, const syntax::Ident& binding,
-                                        BindingStyle style) const;
+  void named_field_piece(const ast::Field& field, const syntax::Ident& binding, BindingStyle style,
+                         syntax::TokenStream& out) const;
   // `$style $binding ,`, or `_ ,` for a rejected field.
-  syntax::TokenStream tuple_field_piece(const ast::Field& field, const syntax::Ident& binding,
-                                        BindingStyle style) const;
+  void tuple_field_piece(const ast::Field& field, const syntax::Ident& binding, BindingStyle style,
+                         syntax::TokenStream& out) const;
 
  private:
   BindingStyle binding_style_;

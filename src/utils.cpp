@@ -2,6 +2,7 @@
 #include "utils.h"
 
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace zorbel::utils {
@@ -10,11 +11,11 @@ syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path&
                                      const bound::NeedsBound& needs_bound,
                                      const bound::FieldBound& field_bound,
                                      const bound::InputBound& input_bound) {
-  syntax::Generics generics = bound::without_defaults(*item.generics);
-  generics = bound::with_where_predicates_from_fields(item, generics, field_bound);
+  syntax::Generics generics = bound::with_where_predicates_from_fields(
+      item, bound::without_defaults(*item.generics), field_bound);
   if (attr::Bounds given = input_bound(item.attrs))
-    return bound::with_where_predicates(generics, *given);
-  return bound::with_bound(item, generics, needs_bound, trait_path);
+    return bound::with_where_predicates(std::move(generics), *given);
+  return bound::with_bound(item, std::move(generics), needs_bound, trait_path);
 }
 
 syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view base) {

@@ -139,6 +139,10 @@ class Punctuated {
     values_.clear();
     puncts_.clear();
   }
+  void reserve(std::size_t n) {
+    values_.reserve(n);
+    puncts_.reserve(n);
+  }
 
  private:
   std::vector<T> values_;

@@ -339,5 +339,22 @@ TEST(Build2ArmsTest, TheFilterAppliesToBothSides) {
       "( E :: B , E :: B ) => { E :: B E :: B 1 } _ => unreachable ! ( ) , }"));
 }
 
+TEST(Build2ArmsTest, AGivenFallbackEndsTheMatchOverThePair) {
+  test::Model e = model("enum E { A(u8), B }");
+  TokenStream match = Matcher(BindingStyle::Ref, false)
+                          .build_2_arms({quote("* self"), quote("* other")}, {*e, "__self"},
+                                        {*e, "__other"}, show_pair, quote("f ( )"));
+  EXPECT_TRUE(same_tokens(match,
+                          "match ( & * self , & * other ) { ( E :: A ( ref __self_0 , ) , E :: A "
+                          "( ref __other_0 , ) ) => { E :: A E :: A 0 __self_0 __other_0 } "
+                          "( E :: B , E :: B ) => { E :: B E :: B 1 } _ => f ( ) , }"));
+  // A struct's nested match has no final arm.
+  test::Model s = model("struct S;");
+  match = Matcher(BindingStyle::Ref, false)
+              .build_2_arms({quote("* self"), quote("* other")}, {*s, "__self"}, {*s, "__other"},
+                            show_pair, quote("f ( )"));
+  EXPECT_TRUE(same_tokens(match, "match * self { S => match * other { S => S S 0 , } , }"));
+}
+
 }  // namespace
 }  // namespace zorbel

@@ -51,5 +51,32 @@ TEST(DiscriminantPath, FreshEqualPaths) {
   EXPECT_TRUE(test::same_tokens(syntax::tokens_of(b), "::std::mem::discriminant"));
 }
 
+TEST(StandardPaths, EachNameReadsItsOwnPathAndTokens) {
+  using paths::Std;
+  const std::pair<Std, const char*> cases[] = {
+      {Std::Clone, "::std::clone::Clone"},
+      {Std::Copy, "::std::marker::Copy"},
+      {Std::Debug, "::std::fmt::Debug"},
+      {Std::Fmt, "::std::fmt"},
+      {Std::PhantomData, "::std::marker::PhantomData"},
+      {Std::Default, "::std::default::Default"},
+      {Std::Hash, "::std::hash::Hash"},
+      {Std::Hasher, "::std::hash::Hasher"},
+      {Std::Discriminant, "::std::mem::discriminant"},
+      {Std::PartialEq, "::std::cmp::PartialEq"},
+      {Std::Eq, "::std::cmp::Eq"},
+      {Std::PartialOrd, "::std::cmp::PartialOrd"},
+      {Std::Ord, "::std::cmp::Ord"},
+      {Std::Ordering, "::std::cmp::Ordering"},
+      {Std::Option, "::std::option::Option"},
+  };
+  for (const auto& [which, text] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(test::same_tokens(paths::tokens(which), text));
+    EXPECT_EQ(paths::tokens(which), syntax::tokens_of(paths::path(which)));
+    EXPECT_EQ(&paths::tokens(which), &paths::tokens(which));
+  }
+}
+
 }  // namespace
 }  // namespace zorbel
