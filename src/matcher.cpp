@@ -158,16 +158,10 @@ void Matcher::build_inner_pattern(Pattern& acc, std::size_t position, const ast:
 void Matcher::named_field_piece(const ast::Field& field, const syntax::Ident& binding,
                                 BindingStyle style, TokenStream& out) const {
   if (!field.ident) syntax::fault("a field of a named struct or variant has no name");
-  // `$fname : $style $binding ,`, or `$fname : _ ,`.
+  // `$fname :` before the tuple field's piece.
   out.emplace_back(*field.ident);
   push_alone(out, ':');
-  if (field_filter_(field)) {
-    to_tokens(style, out);
-    out.emplace_back(binding);
-  } else {
-    out.emplace_back(syntax::make_ident("_"));
-  }
-  push_alone(out, ',');
+  tuple_field_piece(field, binding, style, out);
 }
 
 void Matcher::tuple_field_piece(const ast::Field& field, const syntax::Ident& binding,
