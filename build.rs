@@ -51,6 +51,11 @@ fn main() {
 
     let (base, include) = if msvc_style { ("/nologo /std:c++20 /O1 /EHsc", "/I") } else { ("-std=c++20 -O1 -fPIC", "-I") };
     let mut flags: Vec<String> = base.split(' ').map(String::from).collect();
+    if family.starts_with("g++") && gcc_major(&family) >= 11 {
+        // GCC's interprocedural mod/ref analysis takes a seventh of the
+        // core's compile at -O1 and the derive runs no slower without it.
+        flags.push("-fno-ipa-modref".into());
+    }
     flags.push(format!("{}{}", include, src.display()));
     flags.push(format!("{}{}", include, root.join("bridge").display()));
     flags.extend(env::var("CXXFLAGS").unwrap_or_default().split_whitespace().map(String::from));
@@ -124,6 +129,12 @@ fn main() {
     if !runtime.is_empty() {
         println!("cargo:rustc-link-lib=dylib={}", runtime);
     }
+}
+
+/// The major version that ends g++'s first `--version` line, 0 if none.
+fn gcc_major(family: &str) -> u32 {
+    let last = family.split_whitespace().last().unwrap_or("");
+    last.split('.').next().and_then(|n| n.parse().ok()).unwrap_or(0)
 }
 
 fn var_or(name: &str, default: &str) -> String {
