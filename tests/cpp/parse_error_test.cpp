@@ -90,6 +90,40 @@ TEST(ParseError, MessagesAndSpans) {
   }
 }
 
+// `$crate`, which a macro_rules! expansion hands over as one identifier,
+// starts a path but names nothing: not a parameter, a field or a variant.
+// Each `X` of the text stands for it.
+TokenStream with_dollar_crate(std::string_view text) {
+  TokenStream input = test::tokens(text);
+  auto replace = [](TokenStream& stream, auto& self) -> void {
+    for (TokenTree& tree : stream) {
+      if (Group* g = tree.group()) self(g->stream, self);
+      if (Ident* id = tree.ident(); id != nullptr && id->text == "X") id->text = "$crate";
+    }
+  };
+  replace(input, replace);
+  return input;
+}
+
+TEST(ParseError, DollarCrateIsNoName) {
+  struct Case {
+    std::string_view input;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"struct S<X> { }", "expected generic parameter"},
+      {"struct S { X: u8 }", "expected identifier"},
+      {"enum E { X }", "expected identifier"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Result<DeriveInput> parsed = parse_derive_input(with_dollar_crate(c.input));
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.error().message(), c.message);
+  }
+  EXPECT_TRUE(parse_derive_input(with_dollar_crate("struct S { a: X::Y }")).ok());
+}
+
 TEST(ParseError, UnionIsNotAnError) {
   Result<DeriveInput> parsed = parse_derive_input(test::tokens("union U { a: u8 }"));
   ASSERT_TRUE(parsed.ok());
