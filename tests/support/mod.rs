@@ -48,6 +48,9 @@ pub fn check_bins(project: &str, bins: &[(String, PathBuf)]) -> BTreeMap<String,
         .arg("--message-format=json")
         .current_dir(&dir)
         .env("CARGO_TARGET_DIR", scratch.join("scratch-target"))
+        // Snippets are rendered whole, not cut to a terminal's width where
+        // compiler versions cut them differently.
+        .env("RUSTFLAGS", "--diagnostic-width=1000")
         .env_remove("CARGO_TERM_COLOR")
         .output()
         .expect("cargo runs");
