@@ -27,7 +27,7 @@ syntax::WherePredicate inferred_predicate(const syntax::Ident& param,
       syntax::Type(syntax::TypePath{std::nullopt, std::move(bounded)}),
       syntax::Punct{':', syntax::Spacing::Alone, syntax::Span::call_site()},
       {}};
-  predicate.bounds.push(syntax::TraitBound{std::nullopt, std::nullopt, std::nullopt, trait_path});
+  predicate.bounds.push(syntax::TraitBound(trait_path));
   return predicate;
 }
 

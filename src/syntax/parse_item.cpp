@@ -12,7 +12,7 @@ Result<FieldsNamed> parse_fields_named(Parser& p) {
   FieldsNamed fields{Delim{group->delimiter, group->span}, {}};
   Parser inner = p.inside(*group);
   while (!inner.eof()) {
-    Field field{{}, {}, std::nullopt, std::nullopt, Type(TypeNever{})};
+    Field field;
     ZORBEL_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.vis, parse_visibility(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.ident, inner.expect_ident());
@@ -32,7 +32,7 @@ Result<FieldsUnnamed> parse_fields_unnamed(Parser& p) {
   FieldsUnnamed fields{Delim{group->delimiter, group->span}, {}};
   Parser inner = p.inside(*group);
   while (!inner.eof()) {
-    Field field{{}, {}, std::nullopt, std::nullopt, Type(TypeNever{})};
+    Field field;
     ZORBEL_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.vis, parse_visibility(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.ty, parse_type(inner));
@@ -209,7 +209,7 @@ Result<Visibility> parse_visibility(Parser& p) {
 
 // input := attrs vis (struct | enum | union)
 Result<DeriveInput> parse_derive_input(Parser& p) {
-  DeriveInput input{{}, {}, Ident{}, {}, DataStruct{}};
+  DeriveInput input;
   ZORBEL_ASSIGN_OR_RETURN(input.attrs, parse_outer_attributes(p));
   ZORBEL_ASSIGN_OR_RETURN(input.vis, parse_visibility(p));
   // `union` is a keyword only before the type's name.

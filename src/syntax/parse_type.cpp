@@ -249,7 +249,7 @@ Result<Type> parse_type_after_path(Parser& p, Path path, AllowPlus allow_plus) {
   }
   if (allow_plus == AllowPlus::Yes && p.peek_punct('+')) {
     TypeTraitObject object;
-    object.bounds.push_value(TraitBound{std::nullopt, std::nullopt, std::nullopt, std::move(path)});
+    object.bounds.push_value(TraitBound(std::move(path)));
     ZORBEL_RETURN_IF_ERROR(parse_more_bounds(p, object.bounds, allow_plus));
     return Type(std::move(object));
   }

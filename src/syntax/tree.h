@@ -16,6 +16,23 @@
 
 namespace zorbel::syntax {
 
+// The special members of a struct that holds others, declared in its body by
+// ZORBEL_NODE_MEMBERS. The move constructor and the destructor, which every
+// parser's results and every exception path use, are defined as the defaults
+// in one .cpp file by ZORBEL_NODE_DEFINE, so that each is one call rather
+// than code written out in every user; the rest stay inline, emitted only
+// where used.
+#define ZORBEL_NODE_MEMBERS(S)                      \
+  S() = default;                                    \
+  S(const S& other) = default;                      \
+  S(S&& other) noexcept;                            \
+  S& operator=(const S& other) = default;           \
+  S& operator=(S&& other) noexcept = default;       \
+  ~S();
+#define ZORBEL_NODE_DEFINE(S)                \
+  S::S(S&&) noexcept = default;              \
+  S::~S() = default;
+
 // ---------------------------------------------------------------------------
 // Building blocks
 
@@ -158,6 +175,7 @@ struct Delim {
 
 // `'a`: the apostrophe (joint) and the name.
 struct Lifetime {
+  ZORBEL_NODE_MEMBERS(Lifetime)
   Punct apostrophe{'\'', Spacing::Joint, Span::call_site()};
   Ident ident;
   std::optional<Delim> group;  // the invisible group of a `$l:lifetime`
@@ -240,17 +258,21 @@ struct PathArguments {
 };
 
 struct PathSegment {
+  ZORBEL_NODE_MEMBERS(PathSegment)
+  PathSegment(Ident ident, PathArguments arguments);
   Ident ident;
   PathArguments arguments;
 };
 
 // `a::b::<T>::c`, `::std::fmt::Debug`, `Fn(A) -> B`.
 struct Path {
+  ZORBEL_NODE_MEMBERS(Path)
   std::optional<PathSep> leading_colon;
   Punctuated<PathSegment, ':'> segments;
 };
 
 struct Attribute {
+  ZORBEL_NODE_MEMBERS(Attribute)
   Punct pound{'#', Spacing::Alone, Span::call_site()};
   std::optional<Punct> bang;  // an inner attribute
   Delim bracket{Delimiter::Bracket, Span::call_site()};
@@ -278,6 +300,8 @@ struct QSelf {
 // A path with an optional qualified self: the path type, and every path
 // written inside an expression.
 struct TypePath {
+  ZORBEL_NODE_MEMBERS(TypePath)
+  TypePath(std::optional<QSelf> qself, Path path);
   std::optional<QSelf> qself;
   Path path;
 };
@@ -301,6 +325,7 @@ struct Macro {
 // Patterns (`let`, closure parameters, match arms) and items declared in a
 // block are kept as tokens only: their paths are not collected.
 struct Expr {
+  ZORBEL_NODE_MEMBERS(Expr)
   TokenStream tokens;
   std::vector<TypePath> paths;
   std::vector<Type> types;
@@ -311,6 +336,7 @@ struct Expr {
 
 // `'a`, `'a: 'b + 'c`, with its attributes.
 struct LifetimeParam {
+  ZORBEL_NODE_MEMBERS(LifetimeParam)
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   std::optional<Punct> colon;
@@ -319,6 +345,7 @@ struct LifetimeParam {
 
 // `for<'a, 'b>`
 struct BoundLifetimes {
+  ZORBEL_NODE_MEMBERS(BoundLifetimes)
   Ident for_token;
   Punct lt{'<', Spacing::Alone, Span::call_site()};
   Punctuated<LifetimeParam> lifetimes;
@@ -461,6 +488,8 @@ struct Type {
 
 // `Trait`, `?Sized`, `for<'a> Fn(&'a T)`, `(Trait)`.
 struct TraitBound {
+  ZORBEL_NODE_MEMBERS(TraitBound)
+  explicit TraitBound(Path path);  // no parentheses, `?` or `for<...>`
   std::optional<Delim> paren;  // also the invisible group of a `$p:path`
   std::optional<Punct> question;  // `?`
   std::optional<BoundLifetimes> lifetimes;
@@ -534,6 +563,7 @@ struct GenericArgument {
 
 // `T: Bound + Other = Default`, with its attributes.
 struct TypeParam {
+  ZORBEL_NODE_MEMBERS(TypeParam)
   std::vector<Attribute> attrs;
   Ident ident;
   std::optional<Punct> colon;
@@ -586,6 +616,7 @@ struct WherePredicate {
 // `where A: B, 'a: 'b,` (the trailing comma kept). Printed on its own it
 // writes nothing when it has no predicate.
 struct WhereClause {
+  ZORBEL_NODE_MEMBERS(WhereClause)
   Ident where_token{"where", false, Span::call_site()};
   Punctuated<WherePredicate> predicates;
 };
@@ -595,6 +626,7 @@ struct WhereClause {
 // `<...>`; a printer invents them at the call site when parameters were
 // added.
 struct Generics {
+  ZORBEL_NODE_MEMBERS(Generics)
   std::optional<Punct> lt;
   Punctuated<GenericParam> params;
   std::optional<Punct> gt;
@@ -615,6 +647,7 @@ struct VisRestricted {
 // macro's `$vis:vis` handed the visibility over in an invisible group (also
 // an empty one).
 struct Visibility {
+  ZORBEL_NODE_MEMBERS(Visibility)
   std::optional<Delim> group;
   std::optional<Ident> pub_token;
   std::optional<VisRestricted> restricted;
@@ -624,6 +657,7 @@ struct Visibility {
 
 // `#[a] pub name: Type` or, in a tuple struct, `#[a] pub Type`.
 struct Field {
+  ZORBEL_NODE_MEMBERS(Field)
   std::vector<Attribute> attrs;
   Visibility vis;
   std::optional<Ident> ident;
@@ -672,6 +706,7 @@ struct Discriminant {
 
 // `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.
 struct Variant {
+  ZORBEL_NODE_MEMBERS(Variant)
   std::vector<Attribute> attrs;
   Ident ident;
   Fields fields{FieldsUnit{}};
@@ -708,6 +743,7 @@ struct Data {
 // `generics` whatever its place (before the body, or after a tuple struct's
 // fields); the printer puts it back where the grammar wants it.
 struct DeriveInput {
+  ZORBEL_NODE_MEMBERS(DeriveInput)
   std::vector<Attribute> attrs;
   Visibility vis;
   Ident ident;
