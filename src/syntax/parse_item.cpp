@@ -9,7 +9,8 @@ namespace {
 // `{ attrs vis name: Type, ... }`
 Result<FieldsNamed> parse_fields_named(Parser& p) {
   ZORBEL_ASSIGN_OR_RETURN(const Group* group, p.expect_group(Delimiter::Brace));
-  FieldsNamed fields{Delim{group->delimiter, group->span}, {}};
+  FieldsNamed fields;
+  fields.brace = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
   while (!inner.eof()) {
     Field field;
@@ -29,7 +30,8 @@ Result<FieldsNamed> parse_fields_named(Parser& p) {
 // `( attrs vis Type, ... )`
 Result<FieldsUnnamed> parse_fields_unnamed(Parser& p) {
   ZORBEL_ASSIGN_OR_RETURN(const Group* group, p.expect_group(Delimiter::Parenthesis));
-  FieldsUnnamed fields{Delim{group->delimiter, group->span}, {}};
+  FieldsUnnamed fields;
+  fields.paren = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
   while (!inner.eof()) {
     Field field;
@@ -70,7 +72,8 @@ Result<void> parse_optional_where(Parser& p, Generics& generics) {
 
 // struct := `struct` Name generics (where? `{...}` | where? `;` | `(...)` where? `;`)
 Result<DataStruct> parse_struct_body(Parser& p, Ident keyword, Generics& generics) {
-  DataStruct data{std::move(keyword), FieldsUnit{}, std::nullopt};
+  DataStruct data;
+  data.struct_token = std::move(keyword);
   if (p.peek_group(Delimiter::Parenthesis)) {
     ZORBEL_ASSIGN_OR_RETURN(data.fields, parse_fields_unnamed(p));
     ZORBEL_RETURN_IF_ERROR(parse_optional_where(p, generics));
@@ -94,7 +97,8 @@ Result<DataStruct> parse_struct_body(Parser& p, Ident keyword, Generics& generic
 
 // enum := `enum` Name generics where? `{` (variant (`,` variant)* `,`?)? `}`
 Result<DataEnum> parse_enum_body(Parser& p, Ident keyword, Generics& generics) {
-  DataEnum data{std::move(keyword), Delim{}, {}};
+  DataEnum data;
+  data.enum_token = std::move(keyword);
   bool had_where = p.peek_keyword("where");
   ZORBEL_RETURN_IF_ERROR(parse_optional_where(p, generics));
   if (!p.peek_group(Delimiter::Brace)) {

@@ -38,6 +38,16 @@ ZORBEL_NODE_DEFINE(Visibility)
 ZORBEL_NODE_DEFINE(Field)
 ZORBEL_NODE_DEFINE(Variant)
 ZORBEL_NODE_DEFINE(DeriveInput)
+ZORBEL_NODE_DEFINE(Lit)
+ZORBEL_NODE_DEFINE(AngleBracketedGenericArguments)
+ZORBEL_NODE_DEFINE(PredicateType)
+ZORBEL_NODE_DEFINE(ConstParam)
+ZORBEL_NODE_DEFINE(FieldsNamed)
+ZORBEL_NODE_DEFINE(FieldsUnnamed)
+ZORBEL_NODE_DEFINE(DataStruct)
+ZORBEL_NODE_DEFINE(DataEnum)
+ZORBEL_NODE_DEFINE(MetaList)
+ZORBEL_NODE_DEFINE(MetaNameValue)
 
 PathSegment::PathSegment(Ident ident, PathArguments arguments)
     : ident(std::move(ident)), arguments(std::move(arguments)) {}
@@ -46,6 +56,8 @@ TypePath::TypePath(std::optional<QSelf> qself, Path path)
     : qself(std::move(qself)), path(std::move(path)) {}
 
 TraitBound::TraitBound(Path path) : path(std::move(path)) {}
+
+Lit::Lit(LitKind kind, TokenTree token) : kind(kind), token(std::move(token)) {}
 
 void fault_punctuated(const char* what) { fault(std::string("Punctuated::") + what); }
 

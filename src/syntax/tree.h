@@ -195,6 +195,8 @@ enum class LitKind : std::uint8_t {
 
 // A literal as an attribute holds it: one literal token, or `true`/`false`.
 struct Lit {
+  ZORBEL_NODE_MEMBERS(Lit)
+  Lit(LitKind kind, TokenTree token);
   LitKind kind = LitKind::Verbatim;
   TokenTree token{Literal{}};
 
@@ -218,6 +220,7 @@ struct TypeParamBound;
 
 // `<Args>` after a path segment, `::<Args>` in turbofish form.
 struct AngleBracketedGenericArguments {
+  ZORBEL_NODE_MEMBERS(AngleBracketedGenericArguments)
   std::optional<PathSep> colon2;
   Punct lt{'<', Spacing::Alone, Span::call_site()};
   Punctuated<GenericArgument> args;
@@ -574,6 +577,7 @@ struct TypeParam {
 
 // `const N: usize = 3`, with its attributes.
 struct ConstParam {
+  ZORBEL_NODE_MEMBERS(ConstParam)
   std::vector<Attribute> attrs;
   Ident const_token;
   Ident ident;
@@ -600,6 +604,7 @@ struct PredicateLifetime {
 
 // `for<'a> T: Bound + 'a`
 struct PredicateType {
+  ZORBEL_NODE_MEMBERS(PredicateType)
   std::optional<BoundLifetimes> lifetimes;
   Type bounded_ty;
   Punct colon{':', Spacing::Alone, Span::call_site()};
@@ -667,12 +672,14 @@ struct Field {
 
 // `{ a: A, b: B }`
 struct FieldsNamed {
+  ZORBEL_NODE_MEMBERS(FieldsNamed)
   Delim brace{Delimiter::Brace, Span::call_site()};
   Punctuated<Field> named;
 };
 
 // `(A, B)`
 struct FieldsUnnamed {
+  ZORBEL_NODE_MEMBERS(FieldsUnnamed)
   Delim paren;
   Punctuated<Field> unnamed;
 };
@@ -715,12 +722,14 @@ struct Variant {
 
 // `struct` ... with its fields; `semi` ends a tuple or unit struct.
 struct DataStruct {
+  ZORBEL_NODE_MEMBERS(DataStruct)
   Ident struct_token;
   Fields fields{FieldsUnit{}};
   std::optional<Punct> semi;
 };
 
 struct DataEnum {
+  ZORBEL_NODE_MEMBERS(DataEnum)
   Ident enum_token;
   Delim brace{Delimiter::Brace, Span::call_site()};
   Punctuated<Variant> variants;
@@ -758,6 +767,7 @@ struct NestedMeta;
 
 // `path(nested, ...)`
 struct MetaList {
+  ZORBEL_NODE_MEMBERS(MetaList)
   Path path;
   Delim paren;
   Punctuated<NestedMeta> nested;
@@ -765,6 +775,7 @@ struct MetaList {
 
 // `path = literal`
 struct MetaNameValue {
+  ZORBEL_NODE_MEMBERS(MetaNameValue)
   Path path;
   Punct eq{'=', Spacing::Alone, Span::call_site()};
   Lit lit;
