@@ -120,7 +120,8 @@ Result<DataEnum> parse_enum_body(Parser& p, Ident keyword, Generics& generics) {
 
 // union := `union` Name generics where? `{...}`
 Result<DataUnion> parse_union_body(Parser& p, Ident keyword, Generics& generics) {
-  DataUnion data{std::move(keyword), {}};
+  DataUnion data;
+  data.union_token = std::move(keyword);
   bool had_where = p.peek_keyword("where");
   ZORBEL_RETURN_IF_ERROR(parse_optional_where(p, generics));
   if (!p.peek_group(Delimiter::Brace)) {
@@ -202,7 +203,8 @@ Result<Visibility> parse_visibility(Parser& p) {
   vis.pub_token = *p.next().ident();
   if (!peek_restriction(p)) return vis;
   const Group* group = p.next().group();
-  VisRestricted restricted{Delim{group->delimiter, group->span}, std::nullopt, {}};
+  VisRestricted restricted;
+  restricted.paren = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
   if (inner.peek_keyword("in")) restricted.in_token = *inner.next().ident();
   ZORBEL_ASSIGN_OR_RETURN(restricted.path, parse_path(inner, PathStyle::Mod));

@@ -235,6 +235,7 @@ struct ReturnType {
 
 // `(A, B) -> C`, the arguments of `Fn`-family traits.
 struct ParenthesizedGenericArguments {
+  ZORBEL_NODE_MEMBERS(ParenthesizedGenericArguments)
   Delim paren;
   Punctuated<Type> inputs;
   std::optional<ReturnType> output;
@@ -389,6 +390,7 @@ struct TypeArray {
 
 // `()`, `(A,)`, `(A, B)`
 struct TypeTuple {
+  ZORBEL_NODE_MEMBERS(TypeTuple)
   Delim paren;
   Punctuated<Type> elems;
 };
@@ -407,6 +409,7 @@ struct TypeGroup {
 
 // `extern "C"`
 struct Abi {
+  ZORBEL_NODE_MEMBERS(Abi)
   Ident extern_token;
   std::optional<Literal> name;
 };
@@ -421,6 +424,7 @@ struct BareFnArg {
 
 // `...` or `args: ...` at the end of a function pointer's parameters.
 struct BareVariadic {
+  ZORBEL_NODE_MEMBERS(BareVariadic)
   std::vector<Attribute> attrs;
   std::optional<Ident> name;
   std::optional<Punct> colon;
@@ -430,6 +434,7 @@ struct BareVariadic {
 
 // `for<'a> unsafe extern "C" fn(x: &'a u8, ...) -> R`
 struct TypeBareFn {
+  ZORBEL_NODE_MEMBERS(TypeBareFn)
   std::optional<BoundLifetimes> lifetimes;
   std::optional<Ident> unsafe_token;
   std::optional<Abi> abi;
@@ -442,12 +447,14 @@ struct TypeBareFn {
 
 // `dyn A + B + 'a`, or the bare `A + B` of older editions.
 struct TypeTraitObject {
+  ZORBEL_NODE_MEMBERS(TypeTraitObject)
   std::optional<Ident> dyn_token;
   Punctuated<TypeParamBound, '+'> bounds;
 };
 
 // `impl A + B`
 struct TypeImplTrait {
+  ZORBEL_NODE_MEMBERS(TypeImplTrait)
   Ident impl_token;
   Punctuated<TypeParamBound, '+'> bounds;
 };
@@ -509,6 +516,7 @@ struct CapturedParam {
 
 // `use<'a, T>`: the parameters an `impl Trait` captures.
 struct PreciseCapture {
+  ZORBEL_NODE_MEMBERS(PreciseCapture)
   Ident use_token;
   Punct lt{'<', Spacing::Alone, Span::call_site()};
   Punctuated<CapturedParam> params;
@@ -525,6 +533,7 @@ struct TypeParamBound {
 
 // `Item = T`, `Item<'a> = T` (a generic associated type).
 struct AssocType {
+  ZORBEL_NODE_MEMBERS(AssocType)
   Ident ident;
   std::optional<AngleBracketedGenericArguments> generics;
   Punct eq{'=', Spacing::Alone, Span::call_site()};
@@ -533,6 +542,7 @@ struct AssocType {
 
 // `N = 3`
 struct AssocConst {
+  ZORBEL_NODE_MEMBERS(AssocConst)
   Ident ident;
   std::optional<AngleBracketedGenericArguments> generics;
   Punct eq{'=', Spacing::Alone, Span::call_site()};
@@ -541,6 +551,7 @@ struct AssocConst {
 
 // `Item: Bound + Other`
 struct Constraint {
+  ZORBEL_NODE_MEMBERS(Constraint)
   Ident ident;
   std::optional<AngleBracketedGenericArguments> generics;
   Punct colon{':', Spacing::Alone, Span::call_site()};
@@ -597,6 +608,7 @@ struct GenericParam {
 
 // `'a: 'b + 'c`
 struct PredicateLifetime {
+  ZORBEL_NODE_MEMBERS(PredicateLifetime)
   Lifetime lifetime;
   Punct colon{':', Spacing::Alone, Span::call_site()};
   Punctuated<Lifetime, '+'> bounds;
@@ -643,6 +655,7 @@ struct Generics {
 
 // `pub(in path)`, `pub(crate)`, `pub(self)`, `pub(super)` after `pub`.
 struct VisRestricted {
+  ZORBEL_NODE_MEMBERS(VisRestricted)
   Delim paren;
   std::optional<Ident> in_token;
   Path path;
@@ -736,6 +749,7 @@ struct DataEnum {
 };
 
 struct DataUnion {
+  ZORBEL_NODE_MEMBERS(DataUnion)
   Ident union_token;
   FieldsNamed fields;
 };
