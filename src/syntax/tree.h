@@ -108,6 +108,13 @@ class Punctuated {
  public:
   using Separator = typename SeparatorOf<Sep>::Type;
 
+  Punctuated() = default;
+  Punctuated(const Punctuated& other) = default;
+  Punctuated(Punctuated&& other) noexcept;
+  Punctuated& operator=(const Punctuated& other) = default;
+  Punctuated& operator=(Punctuated&& other) noexcept = default;
+  ~Punctuated();
+
   bool empty() const { return values_.empty(); }
   std::size_t size() const { return values_.size(); }
   T& operator[](std::size_t i) { return values_[i]; }
@@ -165,6 +172,13 @@ class Punctuated {
   std::vector<T> values_;
   std::vector<Separator> puncts_;  // puncts_[i] follows values_[i]
 };
+
+// Not inline, so that a move or drop of a list is a call rather than the
+// vectors' code written out in every user.
+template <class T, char Sep>
+Punctuated<T, Sep>::Punctuated(Punctuated&& other) noexcept = default;
+template <class T, char Sep>
+Punctuated<T, Sep>::~Punctuated() = default;
 
 // Where a delimited group stood: its delimiter and span. A node keeps this in
 // place of the group's tokens, which it holds as parsed parts.
