@@ -3,6 +3,10 @@
 #include "attr.h"
 
 namespace zorbel::attr {
+
+ZORBEL_NODE_DEFINE(Input)
+ZORBEL_NODE_DEFINE(Field)
+
 namespace {
 
 template <class Record>

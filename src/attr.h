@@ -118,6 +118,7 @@ struct FieldOrd {
 // `default_options` (the variant `Default` builds) and `debug_transparent()`
 // take effect.
 struct Input {
+  ZORBEL_NODE_MEMBERS(Input)
   std::optional<InputClone> clone_options;
   std::optional<InputCopy> copy_options;
   std::optional<InputDebug> debug_options;
@@ -151,6 +152,7 @@ struct Input {
 
 // The options of one field.
 struct Field {
+  ZORBEL_NODE_MEMBERS(Field)
   FieldClone clone_options;
   BoundList copy_bounds;
   FieldDebug debug_options;

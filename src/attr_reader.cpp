@@ -119,10 +119,17 @@ bool read_option(FieldOrd& r, const Option& o, syntax::TokenStream& errors) {
 // ---------------------------------------------------------------------------
 // Sections
 
-// Every pair of the item in order into `record`; an unknown key is reported
-// and skipped.
+// Applies one option to the record behind `record`; false for an unknown key.
+using ReadOption = bool (*)(void* record, const Option& o, syntax::TokenStream& errors);
+
 template <class Record>
-void read_section(Record& record, std::string_view trait, const TraitItem& item,
+bool read_option_into(void* record, const Option& o, syntax::TokenStream& errors) {
+  return read_option(*static_cast<Record*>(record), o, errors);
+}
+
+// Every pair of the item in order into the record, through `read`; an
+// unknown key is reported and skipped. One function for every record type.
+void read_section(void* record, ReadOption read, std::string_view trait, const TraitItem& item,
                   syntax::TokenStream& errors) {
   for (const OptionValue& value : item.values) {
     std::optional<std::string> key =
@@ -130,12 +137,18 @@ void read_section(Record& record, std::string_view trait, const TraitItem& item,
     if (!key) continue;
     syntax::Span key_span = value.key != nullptr ? value.key->span : value.literal->span;
     Option option{std::move(*key), key_span, *value.literal};
-    if (!read_option(record, option, errors)) {
+    if (!read(record, option, errors)) {
       report_formatted(
           errors, option.key_span,
           "Unknown attribute `" + option.key + "` for trait `" + std::string(trait) + "`");
     }
   }
+}
+
+template <class Record>
+void read_section(Record& record, std::string_view trait, const TraitItem& item,
+                  syntax::TokenStream& errors) {
+  read_section(&record, read_option_into<Record>, trait, item, errors);
 }
 
 // At type level a section also requests its trait: the record is stored

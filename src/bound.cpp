@@ -22,12 +22,9 @@ syntax::WherePredicate inferred_predicate(const syntax::Ident& param,
                                           const syntax::Path& trait_path) {
   syntax::Path bounded;
   bounded.segments.push(syntax::PathSegment{param, {}});
-  syntax::PredicateType predicate{
-      std::nullopt,
-      syntax::Type(syntax::TypePath{std::nullopt, std::move(bounded)}),
-      syntax::Punct{':', syntax::Spacing::Alone, syntax::Span::call_site()},
-      {}};
-  predicate.bounds.push(syntax::TraitBound{std::nullopt, std::nullopt, std::nullopt, trait_path});
+  syntax::PredicateType predicate;
+  predicate.bounded_ty = syntax::Type(syntax::TypePath{std::nullopt, std::move(bounded)});
+  predicate.bounds.push(syntax::TraitBound(trait_path));
   return predicate;
 }
 

@@ -23,8 +23,9 @@ Result<TypeParam> parse_type_param(Parser& p, std::vector<Attribute> attrs) {
 
 // `const N` `:` type (`=` const_arg)?
 Result<ConstParam> parse_const_param(Parser& p, std::vector<Attribute> attrs) {
-  ConstParam param{std::move(attrs), *p.next().ident(), Ident{}, Punct{}, Type(TypeNever{}),
-                   std::nullopt, std::nullopt};
+  ConstParam param;
+  param.attrs = std::move(attrs);
+  param.const_token = *p.next().ident();
   ZORBEL_ASSIGN_OR_RETURN(param.ident, p.expect_ident());
   ZORBEL_ASSIGN_OR_RETURN(param.colon, p.expect_punct(':'));
   ZORBEL_ASSIGN_OR_RETURN(param.ty, parse_type(p));
@@ -118,7 +119,7 @@ Result<WherePredicate> parse_where_predicate(Parser& p) {
     ZORBEL_ASSIGN_OR_RETURN(predicate.bounds, parse_lifetime_bounds(p));
     return WherePredicate(std::move(predicate));
   }
-  PredicateType predicate{std::nullopt, Type(TypeNever{}), Punct{}, {}};
+  PredicateType predicate;
   // `for<'a> Fn(&'a T): X` binds the lifetimes for the whole predicate;
   // `for<'a> fn(&'a u8): X` is a function pointer type.
   if (p.peek_keyword("for") && p.peek_punct('<', 1)) {

@@ -9,10 +9,11 @@ namespace {
 // `{ attrs vis name: Type, ... }`
 Result<FieldsNamed> parse_fields_named(Parser& p) {
   ZORBEL_ASSIGN_OR_RETURN(const Group* group, p.expect_group(Delimiter::Brace));
-  FieldsNamed fields{Delim{group->delimiter, group->span}, {}};
+  FieldsNamed fields;
+  fields.brace = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
   while (!inner.eof()) {
-    Field field{{}, {}, std::nullopt, std::nullopt, Type(TypeNever{})};
+    Field field;
     ZORBEL_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.vis, parse_visibility(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.ident, inner.expect_ident());
@@ -29,10 +30,11 @@ Result<FieldsNamed> parse_fields_named(Parser& p) {
 // `( attrs vis Type, ... )`
 Result<FieldsUnnamed> parse_fields_unnamed(Parser& p) {
   ZORBEL_ASSIGN_OR_RETURN(const Group* group, p.expect_group(Delimiter::Parenthesis));
-  FieldsUnnamed fields{Delim{group->delimiter, group->span}, {}};
+  FieldsUnnamed fields;
+  fields.paren = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
   while (!inner.eof()) {
-    Field field{{}, {}, std::nullopt, std::nullopt, Type(TypeNever{})};
+    Field field;
     ZORBEL_ASSIGN_OR_RETURN(field.attrs, parse_outer_attributes(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.vis, parse_visibility(inner));
     ZORBEL_ASSIGN_OR_RETURN(field.ty, parse_type(inner));
@@ -70,7 +72,8 @@ Result<void> parse_optional_where(Parser& p, Generics& generics) {
 
 // struct := `struct` Name generics (where? `{...}` | where? `;` | `(...)` where? `;`)
 Result<DataStruct> parse_struct_body(Parser& p, Ident keyword, Generics& generics) {
-  DataStruct data{std::move(keyword), FieldsUnit{}, std::nullopt};
+  DataStruct data;
+  data.struct_token = std::move(keyword);
   if (p.peek_group(Delimiter::Parenthesis)) {
     ZORBEL_ASSIGN_OR_RETURN(data.fields, parse_fields_unnamed(p));
     ZORBEL_RETURN_IF_ERROR(parse_optional_where(p, generics));
@@ -94,7 +97,8 @@ Result<DataStruct> parse_struct_body(Parser& p, Ident keyword, Generics& generic
 
 // enum := `enum` Name generics where? `{` (variant (`,` variant)* `,`?)? `}`
 Result<DataEnum> parse_enum_body(Parser& p, Ident keyword, Generics& generics) {
-  DataEnum data{std::move(keyword), Delim{}, {}};
+  DataEnum data;
+  data.enum_token = std::move(keyword);
   bool had_where = p.peek_keyword("where");
   ZORBEL_RETURN_IF_ERROR(parse_optional_where(p, generics));
   if (!p.peek_group(Delimiter::Brace)) {
@@ -116,7 +120,8 @@ Result<DataEnum> parse_enum_body(Parser& p, Ident keyword, Generics& generics) {
 
 // union := `union` Name generics where? `{...}`
 Result<DataUnion> parse_union_body(Parser& p, Ident keyword, Generics& generics) {
-  DataUnion data{std::move(keyword), {}};
+  DataUnion data;
+  data.union_token = std::move(keyword);
   bool had_where = p.peek_keyword("where");
   ZORBEL_RETURN_IF_ERROR(parse_optional_where(p, generics));
   if (!p.peek_group(Delimiter::Brace)) {
@@ -198,7 +203,8 @@ Result<Visibility> parse_visibility(Parser& p) {
   vis.pub_token = *p.next().ident();
   if (!peek_restriction(p)) return vis;
   const Group* group = p.next().group();
-  VisRestricted restricted{Delim{group->delimiter, group->span}, std::nullopt, {}};
+  VisRestricted restricted;
+  restricted.paren = Delim{group->delimiter, group->span};
   Parser inner = p.inside(*group);
   if (inner.peek_keyword("in")) restricted.in_token = *inner.next().ident();
   ZORBEL_ASSIGN_OR_RETURN(restricted.path, parse_path(inner, PathStyle::Mod));
@@ -209,7 +215,7 @@ Result<Visibility> parse_visibility(Parser& p) {
 
 // input := attrs vis (struct | enum | union)
 Result<DeriveInput> parse_derive_input(Parser& p) {
-  DeriveInput input{{}, {}, Ident{}, {}, DataStruct{}};
+  DeriveInput input;
   ZORBEL_ASSIGN_OR_RETURN(input.attrs, parse_outer_attributes(p));
   ZORBEL_ASSIGN_OR_RETURN(input.vis, parse_visibility(p));
   // `union` is a keyword only before the type's name.

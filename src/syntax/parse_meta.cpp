@@ -72,12 +72,16 @@ Result<Meta> parse_meta_after_path(Parser& p, Path path) {
   if (p.peek_group(Delimiter::Parenthesis)) {
     ZORBEL_ASSIGN_OR_RETURN(auto guard, p.nest());
     const Group* group = p.next().group();
-    MetaList list{std::move(path), Delim{group->delimiter, group->span}, {}};
+    MetaList list;
+    list.path = std::move(path);
+    list.paren = Delim{group->delimiter, group->span};
     ZORBEL_ASSIGN_OR_RETURN(list.nested, parse_nested_list(p.inside(*group)));
     return Meta(std::move(list));
   }
   if (p.peek_punct('=')) {
-    MetaNameValue name_value{std::move(path), *p.next().punct(), Lit{}};
+    MetaNameValue name_value;
+    name_value.path = std::move(path);
+    name_value.eq = *p.next().punct();
     ZORBEL_ASSIGN_OR_RETURN(name_value.lit, parse_lit(p));
     return Meta(std::move(name_value));
   }

@@ -187,14 +187,26 @@ Result<GenericArgument> parse_generic_argument(Parser& p) {
     Punct eq = *p.next().punct();
     if (!peek_type_fragment(p) && peek_const_arg_start(p)) {
       ZORBEL_ASSIGN_OR_RETURN(Expr value, parse_const_arg(p));
-      return GenericArgument(
-          AssocConst{std::move(segment.ident), std::move(generics), eq, std::move(value)});
+      AssocConst assoc;
+      assoc.ident = std::move(segment.ident);
+      assoc.generics = std::move(generics);
+      assoc.eq = eq;
+      assoc.value = std::move(value);
+      return GenericArgument(std::move(assoc));
     }
     ZORBEL_ASSIGN_OR_RETURN(Type ty, parse_type(p));
-    return GenericArgument(AssocType{std::move(segment.ident), std::move(generics), eq, std::move(ty)});
+    AssocType assoc;
+    assoc.ident = std::move(segment.ident);
+    assoc.generics = std::move(generics);
+    assoc.eq = eq;
+    assoc.ty = std::move(ty);
+    return GenericArgument(std::move(assoc));
   }
   if (plain && p.peek_punct(':') && !p.peek_op("::")) {
-    Constraint constraint{std::move(segment.ident), std::move(generics), *p.next().punct(), {}};
+    Constraint constraint;
+    constraint.ident = std::move(segment.ident);
+    constraint.generics = std::move(generics);
+    constraint.colon = *p.next().punct();
     ZORBEL_ASSIGN_OR_RETURN(constraint.bounds, parse_bounds(p));
     return GenericArgument(std::move(constraint));
   }

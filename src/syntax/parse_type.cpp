@@ -37,10 +37,11 @@ Result<Type> parse_paren_type(Parser& p) {
   const Group* group = p.next().group();
   Delim paren{group->delimiter, group->span};
   Parser inner = p.inside(*group);
-  if (inner.eof()) return Type(TypeTuple{paren, {}});
+  TypeTuple tuple;
+  tuple.paren = paren;
+  if (inner.eof()) return Type(std::move(tuple));
   ZORBEL_ASSIGN_OR_RETURN(Type first, parse_type(inner));
   if (inner.eof()) return Type(TypeParen{paren, std::move(first)});
-  TypeTuple tuple{paren, {}};
   tuple.elems.push_value(std::move(first));
   while (!inner.eof()) {
     ZORBEL_ASSIGN_OR_RETURN(Punct comma, inner.expect_punct(','));
@@ -105,7 +106,10 @@ Result<void> parse_bare_fn_arg(Parser& p, TypeBareFn& fn) {
     colon = *p.next().punct();
   }
   if (p.peek_op("...")) {
-    BareVariadic variadic{std::move(attrs), std::move(name), colon, {}, std::nullopt};
+    BareVariadic variadic;
+    variadic.attrs = std::move(attrs);
+    variadic.name = std::move(name);
+    variadic.colon = colon;
     ZORBEL_ASSIGN_OR_RETURN(variadic.dots, p.expect_op<3>("..."));
     if (p.peek_punct(',')) variadic.comma = *p.next().punct();
     ZORBEL_RETURN_IF_ERROR(p.expect_end());
@@ -123,7 +127,8 @@ Result<Type> parse_bare_fn(Parser& p, std::optional<BoundLifetimes> lifetimes) {
   fn.lifetimes = std::move(lifetimes);
   if (p.peek_keyword("unsafe")) fn.unsafe_token = *p.next().ident();
   if (p.peek_keyword("extern")) {
-    Abi abi{*p.next().ident(), std::nullopt};
+    Abi abi;
+    abi.extern_token = *p.next().ident();
     if (p.peek_literal()) abi.name = *p.next().literal();
     fn.abi = std::move(abi);
   }
@@ -167,13 +172,19 @@ std::optional<Result<Type>> parse_keyword_type(Parser& p, AllowPlus allow_plus) 
     Ident dyn_token = *p.next().ident();
     auto bounds = parse_object_bounds(p, allow_plus);
     if (!bounds) return Result<Type>(std::move(bounds).error());
-    return Result<Type>(Type(TypeTraitObject{std::move(dyn_token), std::move(*bounds)}));
+    TypeTraitObject object;
+    object.dyn_token = std::move(dyn_token);
+    object.bounds = std::move(*bounds);
+    return Result<Type>(Type(std::move(object)));
   }
   if (p.peek_keyword("impl")) {
     Ident impl_token = *p.next().ident();
     auto bounds = parse_object_bounds(p, allow_plus);
     if (!bounds) return Result<Type>(std::move(bounds).error());
-    return Result<Type>(Type(TypeImplTrait{std::move(impl_token), std::move(*bounds)}));
+    TypeImplTrait impl;
+    impl.impl_token = std::move(impl_token);
+    impl.bounds = std::move(*bounds);
+    return Result<Type>(Type(std::move(impl)));
   }
   if (peek_bare_fn(p)) return parse_bare_fn(p, std::nullopt);
   if (p.peek_keyword("for")) return parse_for_type(p, allow_plus);
@@ -249,7 +260,7 @@ Result<Type> parse_type_after_path(Parser& p, Path path, AllowPlus allow_plus) {
   }
   if (allow_plus == AllowPlus::Yes && p.peek_punct('+')) {
     TypeTraitObject object;
-    object.bounds.push_value(TraitBound{std::nullopt, std::nullopt, std::nullopt, std::move(path)});
+    object.bounds.push_value(TraitBound(std::move(path)));
     ZORBEL_RETURN_IF_ERROR(parse_more_bounds(p, object.bounds, allow_plus));
     return Type(std::move(object));
   }
@@ -285,7 +296,10 @@ Result<TypeParamBound> parse_type_param_bound(Parser& p) {
     return TypeParamBound(std::move(lifetime));
   }
   if (p.peek_keyword("use") && p.peek_punct('<', 1)) {
-    PreciseCapture capture{*p.next().ident(), *p.next().punct(), {}, Punct{}};
+    PreciseCapture capture;
+    capture.use_token = *p.next().ident();
+    capture.lt = *p.next().punct();
+    capture.gt = Punct{};
     while (!p.peek_punct('>')) {
       if (p.peek_lifetime()) {
         ZORBEL_ASSIGN_OR_RETURN(Lifetime lifetime, parse_lifetime(p));

@@ -16,6 +16,23 @@
 
 namespace zorbel::syntax {
 
+// The special members of a struct that holds others, declared in its body by
+// ZORBEL_NODE_MEMBERS. The move constructor and the destructor, which every
+// parser's results and every exception path use, are defined as the defaults
+// in one .cpp file by ZORBEL_NODE_DEFINE, so that each is one call rather
+// than code written out in every user; the rest stay inline, emitted only
+// where used.
+#define ZORBEL_NODE_MEMBERS(S)                      \
+  S() = default;                                    \
+  S(const S& other) = default;                      \
+  S(S&& other) noexcept;                            \
+  S& operator=(const S& other) = default;           \
+  S& operator=(S&& other) noexcept = default;       \
+  ~S();
+#define ZORBEL_NODE_DEFINE(S)                \
+  S::S(S&&) noexcept = default;              \
+  S::~S() = default;
+
 // ---------------------------------------------------------------------------
 // Building blocks
 
@@ -91,6 +108,13 @@ class Punctuated {
  public:
   using Separator = typename SeparatorOf<Sep>::Type;
 
+  Punctuated() = default;
+  Punctuated(const Punctuated& other) = default;
+  Punctuated(Punctuated&& other) noexcept;
+  Punctuated& operator=(const Punctuated& other) = default;
+  Punctuated& operator=(Punctuated&& other) noexcept = default;
+  ~Punctuated();
+
   bool empty() const { return values_.empty(); }
   std::size_t size() const { return values_.size(); }
   T& operator[](std::size_t i) { return values_[i]; }
@@ -149,6 +173,13 @@ class Punctuated {
   std::vector<Separator> puncts_;  // puncts_[i] follows values_[i]
 };
 
+// Not inline, so that a move or drop of a list is a call rather than the
+// vectors' code written out in every user.
+template <class T, char Sep>
+Punctuated<T, Sep>::Punctuated(Punctuated&& other) noexcept = default;
+template <class T, char Sep>
+Punctuated<T, Sep>::~Punctuated() = default;
+
 // Where a delimited group stood: its delimiter and span. A node keeps this in
 // place of the group's tokens, which it holds as parsed parts.
 struct Delim {
@@ -158,6 +189,7 @@ struct Delim {
 
 // `'a`: the apostrophe (joint) and the name.
 struct Lifetime {
+  ZORBEL_NODE_MEMBERS(Lifetime)
   Punct apostrophe{'\'', Spacing::Joint, Span::call_site()};
   Ident ident;
   std::optional<Delim> group;  // the invisible group of a `$l:lifetime`
@@ -177,6 +209,8 @@ enum class LitKind : std::uint8_t {
 
 // A literal as an attribute holds it: one literal token, or `true`/`false`.
 struct Lit {
+  ZORBEL_NODE_MEMBERS(Lit)
+  Lit(LitKind kind, TokenTree token);
   LitKind kind = LitKind::Verbatim;
   TokenTree token{Literal{}};
 
@@ -200,6 +234,7 @@ struct TypeParamBound;
 
 // `<Args>` after a path segment, `::<Args>` in turbofish form.
 struct AngleBracketedGenericArguments {
+  ZORBEL_NODE_MEMBERS(AngleBracketedGenericArguments)
   std::optional<PathSep> colon2;
   Punct lt{'<', Spacing::Alone, Span::call_site()};
   Punctuated<GenericArgument> args;
@@ -214,6 +249,7 @@ struct ReturnType {
 
 // `(A, B) -> C`, the arguments of `Fn`-family traits.
 struct ParenthesizedGenericArguments {
+  ZORBEL_NODE_MEMBERS(ParenthesizedGenericArguments)
   Delim paren;
   Punctuated<Type> inputs;
   std::optional<ReturnType> output;
@@ -240,17 +276,21 @@ struct PathArguments {
 };
 
 struct PathSegment {
+  ZORBEL_NODE_MEMBERS(PathSegment)
+  PathSegment(Ident ident, PathArguments arguments);
   Ident ident;
   PathArguments arguments;
 };
 
 // `a::b::<T>::c`, `::std::fmt::Debug`, `Fn(A) -> B`.
 struct Path {
+  ZORBEL_NODE_MEMBERS(Path)
   std::optional<PathSep> leading_colon;
   Punctuated<PathSegment, ':'> segments;
 };
 
 struct Attribute {
+  ZORBEL_NODE_MEMBERS(Attribute)
   Punct pound{'#', Spacing::Alone, Span::call_site()};
   std::optional<Punct> bang;  // an inner attribute
   Delim bracket{Delimiter::Bracket, Span::call_site()};
@@ -278,6 +318,8 @@ struct QSelf {
 // A path with an optional qualified self: the path type, and every path
 // written inside an expression.
 struct TypePath {
+  ZORBEL_NODE_MEMBERS(TypePath)
+  TypePath(std::optional<QSelf> qself, Path path);
   std::optional<QSelf> qself;
   Path path;
 };
@@ -301,6 +343,7 @@ struct Macro {
 // Patterns (`let`, closure parameters, match arms) and items declared in a
 // block are kept as tokens only: their paths are not collected.
 struct Expr {
+  ZORBEL_NODE_MEMBERS(Expr)
   TokenStream tokens;
   std::vector<TypePath> paths;
   std::vector<Type> types;
@@ -311,6 +354,7 @@ struct Expr {
 
 // `'a`, `'a: 'b + 'c`, with its attributes.
 struct LifetimeParam {
+  ZORBEL_NODE_MEMBERS(LifetimeParam)
   std::vector<Attribute> attrs;
   Lifetime lifetime;
   std::optional<Punct> colon;
@@ -319,6 +363,7 @@ struct LifetimeParam {
 
 // `for<'a, 'b>`
 struct BoundLifetimes {
+  ZORBEL_NODE_MEMBERS(BoundLifetimes)
   Ident for_token;
   Punct lt{'<', Spacing::Alone, Span::call_site()};
   Punctuated<LifetimeParam> lifetimes;
@@ -359,6 +404,7 @@ struct TypeArray {
 
 // `()`, `(A,)`, `(A, B)`
 struct TypeTuple {
+  ZORBEL_NODE_MEMBERS(TypeTuple)
   Delim paren;
   Punctuated<Type> elems;
 };
@@ -377,6 +423,7 @@ struct TypeGroup {
 
 // `extern "C"`
 struct Abi {
+  ZORBEL_NODE_MEMBERS(Abi)
   Ident extern_token;
   std::optional<Literal> name;
 };
@@ -391,6 +438,7 @@ struct BareFnArg {
 
 // `...` or `args: ...` at the end of a function pointer's parameters.
 struct BareVariadic {
+  ZORBEL_NODE_MEMBERS(BareVariadic)
   std::vector<Attribute> attrs;
   std::optional<Ident> name;
   std::optional<Punct> colon;
@@ -400,6 +448,7 @@ struct BareVariadic {
 
 // `for<'a> unsafe extern "C" fn(x: &'a u8, ...) -> R`
 struct TypeBareFn {
+  ZORBEL_NODE_MEMBERS(TypeBareFn)
   std::optional<BoundLifetimes> lifetimes;
   std::optional<Ident> unsafe_token;
   std::optional<Abi> abi;
@@ -412,12 +461,14 @@ struct TypeBareFn {
 
 // `dyn A + B + 'a`, or the bare `A + B` of older editions.
 struct TypeTraitObject {
+  ZORBEL_NODE_MEMBERS(TypeTraitObject)
   std::optional<Ident> dyn_token;
   Punctuated<TypeParamBound, '+'> bounds;
 };
 
 // `impl A + B`
 struct TypeImplTrait {
+  ZORBEL_NODE_MEMBERS(TypeImplTrait)
   Ident impl_token;
   Punctuated<TypeParamBound, '+'> bounds;
 };
@@ -461,6 +512,8 @@ struct Type {
 
 // `Trait`, `?Sized`, `for<'a> Fn(&'a T)`, `(Trait)`.
 struct TraitBound {
+  ZORBEL_NODE_MEMBERS(TraitBound)
+  explicit TraitBound(Path path);  // no parentheses, `?` or `for<...>`
   std::optional<Delim> paren;  // also the invisible group of a `$p:path`
   std::optional<Punct> question;  // `?`
   std::optional<BoundLifetimes> lifetimes;
@@ -477,6 +530,7 @@ struct CapturedParam {
 
 // `use<'a, T>`: the parameters an `impl Trait` captures.
 struct PreciseCapture {
+  ZORBEL_NODE_MEMBERS(PreciseCapture)
   Ident use_token;
   Punct lt{'<', Spacing::Alone, Span::call_site()};
   Punctuated<CapturedParam> params;
@@ -493,6 +547,7 @@ struct TypeParamBound {
 
 // `Item = T`, `Item<'a> = T` (a generic associated type).
 struct AssocType {
+  ZORBEL_NODE_MEMBERS(AssocType)
   Ident ident;
   std::optional<AngleBracketedGenericArguments> generics;
   Punct eq{'=', Spacing::Alone, Span::call_site()};
@@ -501,6 +556,7 @@ struct AssocType {
 
 // `N = 3`
 struct AssocConst {
+  ZORBEL_NODE_MEMBERS(AssocConst)
   Ident ident;
   std::optional<AngleBracketedGenericArguments> generics;
   Punct eq{'=', Spacing::Alone, Span::call_site()};
@@ -509,6 +565,7 @@ struct AssocConst {
 
 // `Item: Bound + Other`
 struct Constraint {
+  ZORBEL_NODE_MEMBERS(Constraint)
   Ident ident;
   std::optional<AngleBracketedGenericArguments> generics;
   Punct colon{':', Spacing::Alone, Span::call_site()};
@@ -534,6 +591,7 @@ struct GenericArgument {
 
 // `T: Bound + Other = Default`, with its attributes.
 struct TypeParam {
+  ZORBEL_NODE_MEMBERS(TypeParam)
   std::vector<Attribute> attrs;
   Ident ident;
   std::optional<Punct> colon;
@@ -544,6 +602,7 @@ struct TypeParam {
 
 // `const N: usize = 3`, with its attributes.
 struct ConstParam {
+  ZORBEL_NODE_MEMBERS(ConstParam)
   std::vector<Attribute> attrs;
   Ident const_token;
   Ident ident;
@@ -563,6 +622,7 @@ struct GenericParam {
 
 // `'a: 'b + 'c`
 struct PredicateLifetime {
+  ZORBEL_NODE_MEMBERS(PredicateLifetime)
   Lifetime lifetime;
   Punct colon{':', Spacing::Alone, Span::call_site()};
   Punctuated<Lifetime, '+'> bounds;
@@ -570,6 +630,7 @@ struct PredicateLifetime {
 
 // `for<'a> T: Bound + 'a`
 struct PredicateType {
+  ZORBEL_NODE_MEMBERS(PredicateType)
   std::optional<BoundLifetimes> lifetimes;
   Type bounded_ty;
   Punct colon{':', Spacing::Alone, Span::call_site()};
@@ -586,6 +647,7 @@ struct WherePredicate {
 // `where A: B, 'a: 'b,` (the trailing comma kept). Printed on its own it
 // writes nothing when it has no predicate.
 struct WhereClause {
+  ZORBEL_NODE_MEMBERS(WhereClause)
   Ident where_token{"where", false, Span::call_site()};
   Punctuated<WherePredicate> predicates;
 };
@@ -595,6 +657,7 @@ struct WhereClause {
 // `<...>`; a printer invents them at the call site when parameters were
 // added.
 struct Generics {
+  ZORBEL_NODE_MEMBERS(Generics)
   std::optional<Punct> lt;
   Punctuated<GenericParam> params;
   std::optional<Punct> gt;
@@ -606,6 +669,7 @@ struct Generics {
 
 // `pub(in path)`, `pub(crate)`, `pub(self)`, `pub(super)` after `pub`.
 struct VisRestricted {
+  ZORBEL_NODE_MEMBERS(VisRestricted)
   Delim paren;
   std::optional<Ident> in_token;
   Path path;
@@ -615,6 +679,7 @@ struct VisRestricted {
 // macro's `$vis:vis` handed the visibility over in an invisible group (also
 // an empty one).
 struct Visibility {
+  ZORBEL_NODE_MEMBERS(Visibility)
   std::optional<Delim> group;
   std::optional<Ident> pub_token;
   std::optional<VisRestricted> restricted;
@@ -624,6 +689,7 @@ struct Visibility {
 
 // `#[a] pub name: Type` or, in a tuple struct, `#[a] pub Type`.
 struct Field {
+  ZORBEL_NODE_MEMBERS(Field)
   std::vector<Attribute> attrs;
   Visibility vis;
   std::optional<Ident> ident;
@@ -633,12 +699,14 @@ struct Field {
 
 // `{ a: A, b: B }`
 struct FieldsNamed {
+  ZORBEL_NODE_MEMBERS(FieldsNamed)
   Delim brace{Delimiter::Brace, Span::call_site()};
   Punctuated<Field> named;
 };
 
 // `(A, B)`
 struct FieldsUnnamed {
+  ZORBEL_NODE_MEMBERS(FieldsUnnamed)
   Delim paren;
   Punctuated<Field> unnamed;
 };
@@ -672,6 +740,7 @@ struct Discriminant {
 
 // `#[a] Name`, `Name(A)`, `Name { a: A }`, `Name = 3`.
 struct Variant {
+  ZORBEL_NODE_MEMBERS(Variant)
   std::vector<Attribute> attrs;
   Ident ident;
   Fields fields{FieldsUnit{}};
@@ -680,18 +749,21 @@ struct Variant {
 
 // `struct` ... with its fields; `semi` ends a tuple or unit struct.
 struct DataStruct {
+  ZORBEL_NODE_MEMBERS(DataStruct)
   Ident struct_token;
   Fields fields{FieldsUnit{}};
   std::optional<Punct> semi;
 };
 
 struct DataEnum {
+  ZORBEL_NODE_MEMBERS(DataEnum)
   Ident enum_token;
   Delim brace{Delimiter::Brace, Span::call_site()};
   Punctuated<Variant> variants;
 };
 
 struct DataUnion {
+  ZORBEL_NODE_MEMBERS(DataUnion)
   Ident union_token;
   FieldsNamed fields;
 };
@@ -708,6 +780,7 @@ struct Data {
 // `generics` whatever its place (before the body, or after a tuple struct's
 // fields); the printer puts it back where the grammar wants it.
 struct DeriveInput {
+  ZORBEL_NODE_MEMBERS(DeriveInput)
   std::vector<Attribute> attrs;
   Visibility vis;
   Ident ident;
@@ -722,6 +795,7 @@ struct NestedMeta;
 
 // `path(nested, ...)`
 struct MetaList {
+  ZORBEL_NODE_MEMBERS(MetaList)
   Path path;
   Delim paren;
   Punctuated<NestedMeta> nested;
@@ -729,6 +803,7 @@ struct MetaList {
 
 // `path = literal`
 struct MetaNameValue {
+  ZORBEL_NODE_MEMBERS(MetaNameValue)
   Path path;
   Punct eq{'=', Spacing::Alone, Span::call_site()};
   Lit lit;
