@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -107,7 +107,7 @@ void number_spans(TokenStream& tokens, std::uint32_t& next) {
 }
 
 std::vector<std::uint8_t> buffer_of(const std::string& text) {
-  TokenStream tokens = std::get<TokenStream>(lex(text));
+  TokenStream tokens = std::move(*lex(text).tokens());
   std::uint32_t next = 1;
   number_spans(tokens, next);
   Encoder encoder;

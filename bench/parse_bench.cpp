@@ -4,7 +4,7 @@
 // paths, function pointers), each field with an attribute. Also the printer,
 // and the same definition at four sizes to show the cost stays linear.
 #include <string>
-#include <variant>
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ std::string big_definition(int fields) {
   return text;
 }
 
-TokenStream lexed(const std::string& text) { return std::get<TokenStream>(lex(text)); }
+TokenStream lexed(const std::string& text) { return std::move(*lex(text).tokens()); }
 
 std::int64_t count_tokens(const TokenStream& stream) {
   std::int64_t count = 0;
@@ -68,7 +68,7 @@ void BM_Parse(benchmark::State& state) {
 void BM_LexAndParse(benchmark::State& state) {
   std::string text = big_definition(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    Result<DeriveInput> input = parse_derive_input(std::get<TokenStream>(lex(text)));
+    Result<DeriveInput> input = parse_derive_input(*lex(text).tokens());
     benchmark::DoNotOptimize(input);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "syntax/lexer.h"
 #include "syntax/tokens.h"
@@ -31,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view text(reinterpret_cast<const char*>(data), size);
   for (LexMode mode : {LexMode::Source, LexMode::Template}) {
     LexResult result = zorbel::syntax::lex(text, zorbel::syntax::Span::call_site(), mode);
-    const auto* tokens = std::get_if<TokenStream>(&result);
+    const TokenStream* tokens = result.tokens();
     if (tokens == nullptr) continue;
     // The canonical text is what every golden compares: it must lex back to
     // the same trees. (Lexed with a blank before it: text that starts with
     // `#!` but no `[` is a shebang line, which the lexer skips.)
     std::string printed = zorbel::syntax::to_string(*tokens);
     LexResult again = zorbel::syntax::lex(" " + printed, zorbel::syntax::Span::call_site(), mode);
-    const auto* relexed = std::get_if<TokenStream>(&again);
+    const TokenStream* relexed = again.tokens();
     if (relexed == nullptr) finding("the canonical text does not lex", printed);
     if (zorbel::syntax::to_string(*relexed) != printed) finding("the canonical text lexes otherwise", printed);
   }

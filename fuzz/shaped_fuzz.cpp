@@ -19,7 +19,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "syntax/lexer.h"
@@ -176,7 +175,7 @@ class Checker {
   // `str::parse::<Literal>` takes text that lexes as exactly that literal.
   void check_literal(const std::string& text) {
     zorbel::syntax::LexResult lexed = zorbel::syntax::lex(text);
-    const auto* tokens = std::get_if<zorbel::syntax::TokenStream>(&lexed);
+    const zorbel::syntax::TokenStream* tokens = lexed.tokens();
     bool valid = tokens != nullptr && tokens->size() == 1 && tokens->front().literal() != nullptr &&
                  tokens->front().literal()->text == text;
     if (!valid) bad("no literal", text);

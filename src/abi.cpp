@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "lib.h"
@@ -453,11 +452,11 @@ extern "C" void zorbel_lex(const std::uint8_t* text, std::size_t len, zorbel_out
   guarded(out, [&] {
     std::string_view source = text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text), len);
     zorbel::syntax::LexResult result = zorbel::syntax::lex(source);
-    if (const auto* error = std::get_if<zorbel::syntax::LexError>(&result)) {
+    if (const zorbel::syntax::LexError* error = result.error()) {
       return Reply{ZORBEL_STATUS_REFUSED,
                    bytes_of(error->message + " at byte " + std::to_string(error->offset))};
     }
-    return Reply{ZORBEL_STATUS_TOKENS, encode(std::get<TokenStream>(result), "the lexer's output")};
+    return Reply{ZORBEL_STATUS_TOKENS, encode(*result.tokens(), "the lexer's output")};
   });
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "attr.h"
 #include "attr_internal.h"
@@ -35,8 +34,8 @@ std::optional<Piece> parse_str_lit(const syntax::Literal& literal, syntax::Token
   std::optional<std::string> value = str_value(literal, errors);
   if (!value) return std::nullopt;
   syntax::LexResult lexed = syntax::lex(*value, literal.span);
-  if (const auto* error = std::get_if<syntax::LexError>(&lexed)) return fail(error->message);
-  syntax::TokenStream tokens = std::get<syntax::TokenStream>(std::move(lexed));
+  if (const syntax::LexError* error = lexed.error()) return fail(error->message);
+  syntax::TokenStream tokens = std::move(*lexed.tokens());
   if constexpr (std::is_same_v<Piece, syntax::TokenStream>) {
     // The tokens stand where an expression goes: none at all, or nesting
     // past the parsers' limit, would reach the compiler as broken code.

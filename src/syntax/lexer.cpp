@@ -231,7 +231,7 @@ std::size_t shebang_length(std::string_view text) {
 
 LexResult lex(std::string_view text, Span span, LexMode mode) {
   if (std::size_t bad = unicode::invalid_utf8_offset(text); bad != std::string_view::npos)
-    return LexError{"stream did not contain valid UTF-8", bad};
+    return LexResult(LexError{"stream did not contain valid UTF-8", bad});
 
   std::size_t skipped = 0;  // bytes dropped before `text`
   if (mode == LexMode::Source && text.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -258,12 +258,12 @@ LexResult lex(std::string_view text, Span span, LexMode mode) {
 
   Lexer lexer(text, span);
   std::optional<TokenStream> stream = lexer.run(mode == LexMode::Source ? shebang_length(text) : 0);
-  if (stream) return std::move(*stream);
+  if (stream) return LexResult(std::move(*stream));
   LexError error = lexer.error();
   auto crs = static_cast<std::size_t>(
       std::upper_bound(dropped.begin(), dropped.end(), error.offset) - dropped.begin());
   error.offset += skipped + crs;
-  return error;
+  return LexResult(std::move(error));
 }
 
 bool is_ident_text(std::string_view text) {

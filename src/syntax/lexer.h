@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 
 #include "syntax/tokens.h"
 
@@ -29,7 +29,24 @@ enum class LexMode : std::uint8_t {
   Template,
 };
 
-using LexResult = std::variant<TokenStream, LexError>;
+// What `lex` gives back: the tokens, or the fault that refused the text.
+class LexResult {
+ public:
+  explicit LexResult(TokenStream tokens) : tokens_(std::move(tokens)), ok_(true) {}
+  explicit LexResult(LexError error) : error_(std::move(error)) {}
+
+  bool ok() const { return ok_; }
+  // Null when the text was refused.
+  const TokenStream* tokens() const { return ok_ ? &tokens_ : nullptr; }
+  TokenStream* tokens() { return ok_ ? &tokens_ : nullptr; }
+  // Null when the text lexed.
+  const LexError* error() const { return ok_ ? nullptr : &error_; }
+
+ private:
+  TokenStream tokens_;
+  LexError error_;
+  bool ok_ = false;
+};
 
 // Groups nest at most this deep; deeper text is refused rather than built
 // into trees that recursive readers and destructors could not walk safely.

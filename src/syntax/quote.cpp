@@ -41,11 +41,11 @@ struct Template {
 
 TokenStream lex_template(std::string_view tmpl) {
   LexResult result = lex(tmpl, Span::call_site(), LexMode::Template);
-  if (auto* error = std::get_if<LexError>(&result)) {
+  if (const LexError* error = result.error()) {
     fault("quote template does not lex: " + error->message + " at byte " +
           std::to_string(error->offset) + " of `" + std::string(tmpl) + "`");
   }
-  return std::get<TokenStream>(std::move(result));
+  return std::move(*result.tokens());
 }
 
 // Returns false at a `$` that no identifier follows.

@@ -12,8 +12,8 @@ namespace {
 
 std::string lexed(std::string_view text, LexMode mode = LexMode::Source) {
   LexResult result = lex(text, Span::call_site(), mode);
-  if (auto* e = std::get_if<LexError>(&result)) return "error: " + e->message;
-  return to_string(std::get<TokenStream>(result));
+  if (const LexError* e = result.error()) return "error: " + e->message;
+  return to_string(*result.tokens());
 }
 
 struct Case {
@@ -81,7 +81,8 @@ TEST(Lexer, TemplateModeDropsNothingAtTheStart) {
 
 TEST(Lexer, KindsAndSpansOfEveryToken) {
   LexResult result = lex("r#a 'b ( += ) 1", Span{7});
-  const TokenStream& s = std::get<TokenStream>(result);
+  ASSERT_TRUE(result.ok());
+  const TokenStream& s = *result.tokens();
   ASSERT_EQ(s.size(), 5u);
   EXPECT_EQ(s[0], TokenTree(Ident{"a", true, Span{7}}));
   EXPECT_EQ(s[1], TokenTree(Punct{'\'', Spacing::Joint, Span{7}}));
@@ -182,9 +183,9 @@ TEST(Lexer, RefusesWhatTheCompilerRefuses) {
   };
   for (const Refusal& c : cases) {
     LexResult result = lex(c.text);
-    const LexError* e = std::get_if<LexError>(&result);
+    const LexError* e = result.error();
     if (e == nullptr) {
-      ADD_FAILURE() << "accepted: " << c.text << " as " << to_string(std::get<TokenStream>(result));
+      ADD_FAILURE() << "accepted: " << c.text << " as " << to_string(*result.tokens());
       continue;
     }
     EXPECT_EQ(e->message, c.message) << "input: " << c.text;
@@ -201,15 +202,15 @@ TEST(Lexer, RawStringsTakeUpTo255Hashes) {
 TEST(Lexer, DeepNestingIsRefusedNotOverflowed) {
   std::string deep = std::string(100000, '(') + std::string(100000, ')');
   LexResult result = lex(deep);
-  const LexError* e = std::get_if<LexError>(&result);
+  const LexError* e = result.error();
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->message, "delimiters are nested too deeply: the limit is 512");
   EXPECT_EQ(e->offset, kMaxGroupDepth);
 
-  EXPECT_TRUE(std::holds_alternative<LexError>(lex(std::string(100000, '['))));
+  EXPECT_FALSE(lex(std::string(100000, '[')).ok());
 
   std::string deepest = std::string(kMaxGroupDepth, '{') + std::string(kMaxGroupDepth, '}');
-  EXPECT_TRUE(std::holds_alternative<TokenStream>(lex(deepest)));
+  EXPECT_TRUE(lex(deepest).ok());
 }
 
 TEST(Lexer, IdentAndPunctChecks) {

@@ -195,8 +195,8 @@ TEST(ParseError, NestingPastTheLimit) {
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 40));
     LexResult lexed = lex(text);
-    ASSERT_TRUE(std::holds_alternative<TokenStream>(lexed));
-    Result<DeriveInput> parsed = parse_derive_input(std::get<TokenStream>(lexed));
+    ASSERT_TRUE(lexed.ok());
+    Result<DeriveInput> parsed = parse_derive_input(*lexed.tokens());
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.error().message(), "nesting deeper than 128 levels");
   }

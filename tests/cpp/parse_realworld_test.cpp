@@ -113,12 +113,12 @@ TEST(RealWorld, EveryDefinitionRoundTrips) {
     std::stringstream text;
     text << in.rdbuf();
     LexResult lexed = lex(text.str());
-    if (auto* error = std::get_if<LexError>(&lexed)) {
+    if (const LexError* error = lexed.error()) {
       ADD_FAILURE() << file << " does not lex: " << error->message << " at byte " << error->offset;
       continue;
     }
     std::vector<TokenStream> found;
-    collect_definitions(std::get<TokenStream>(lexed), found);
+    collect_definitions(*lexed.tokens(), found);
     for (TokenStream& definition : found) {
       if (contains_dollar(definition)) continue;  // a macro_rules template, not a definition
       ++definitions;

@@ -7,12 +7,12 @@ namespace zorbel::test {
 
 syntax::TokenStream tokens(std::string_view text, syntax::Span span) {
   syntax::LexResult result = syntax::lex(text, span);
-  if (auto* error = std::get_if<syntax::LexError>(&result)) {
+  if (const syntax::LexError* error = result.error()) {
     ADD_FAILURE() << "fixture does not lex: " << error->message << " at byte "
                   << error->offset << " of: " << text;
     return {};
   }
-  return std::get<syntax::TokenStream>(std::move(result));
+  return std::move(*result.tokens());
 }
 
 void number_spans(syntax::TokenStream& stream, std::uint32_t& next) {
