@@ -5,7 +5,7 @@
 #pragma once
 
 #include <optional>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "attr.h"
@@ -43,16 +43,23 @@ struct Body {
     std::vector<Field> fields;
   };
 
-  std::variant<Enum, Struct> cases;
+  explicit Body(Enum e) : enum_(std::move(e)), is_enum_(true) {}
+  explicit Body(Struct s) : struct_(std::move(s)) {}
 
-  const Enum* as_enum() const { return std::get_if<Enum>(&cases); }
-  const Struct* as_struct() const { return std::get_if<Struct>(&cases); }
+  // Exactly one of the two is non-null.
+  const Enum* as_enum() const { return is_enum_ ? &enum_ : nullptr; }
+  const Struct* as_struct() const { return is_enum_ ? nullptr : &struct_; }
 
   // Every field in declaration order; for an enum the first variant's
   // fields, then the second's, and so on.
   std::vector<const Field*> all_fields() const;
   // No variant, or no field.
   bool is_empty() const;
+
+ private:
+  Enum enum_;      // empty for a struct
+  Struct struct_;  // empty for an enum
+  bool is_enum_ = false;
 };
 
 struct Input {
