@@ -6,7 +6,6 @@
 #include "clone.h"
 
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "matcher.h"

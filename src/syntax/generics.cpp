@@ -2,7 +2,6 @@
 #include "syntax/generics.h"
 
 #include <utility>
-#include <variant>
 
 #include "syntax/fault.h"
 #include "syntax/print.h"
