@@ -46,11 +46,11 @@ std::optional<Input> Input::from_ast(const syntax::DeriveInput& input,
   std::optional<Body> body;
   if (const auto* s = input.data.as<syntax::DataStruct>()) {
     if (std::optional<Body::Struct> fields = struct_from_ast(s->fields, errors)) {
-      body = Body{std::move(*fields)};
+      body.emplace(std::move(*fields));
     }
   } else if (const auto* e = input.data.as<syntax::DataEnum>()) {
     if (std::optional<std::vector<Variant>> variants = enum_from_ast(e->variants, errors)) {
-      body = Body{Body::Enum{std::move(*variants)}};
+      body.emplace(Body::Enum{std::move(*variants)});
     }
   } else {
     syntax::Error error =
