@@ -12,6 +12,10 @@ namespace zorbel::ast {
 
 bool Variant::is_unit() const { return fields.empty(); }
 
+Body::Body(Body&&) noexcept = default;
+Body& Body::operator=(Body&&) noexcept = default;
+Body::~Body() = default;
+
 std::vector<const Field*> Body::all_fields() const {
   std::vector<const Field*> out;
   auto add = [&out](const std::vector<Field>& fields) {

@@ -45,6 +45,11 @@ struct Body {
 
   explicit Body(Enum e) : enum_(std::move(e)), is_enum_(true) {}
   explicit Body(Struct s) : struct_(std::move(s)) {}
+  // Defined in ast.cpp: each moves or destroys both lists, too much code to
+  // inline at every use.
+  Body(Body&&) noexcept;
+  Body& operator=(Body&&) noexcept;
+  ~Body();
 
   // Exactly one of the two is non-null.
   const Enum* as_enum() const { return is_enum_ ? &enum_ : nullptr; }
