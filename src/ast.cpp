@@ -13,7 +13,6 @@ namespace zorbel::ast {
 bool Variant::is_unit() const { return fields.empty(); }
 
 Body::Body(Body&&) noexcept = default;
-Body& Body::operator=(Body&&) noexcept = default;
 Body::~Body() = default;
 
 std::vector<const Field*> Body::all_fields() const {

@@ -46,9 +46,9 @@ struct Body {
   explicit Body(Enum e) : enum_(std::move(e)), is_enum_(true) {}
   explicit Body(Struct s) : struct_(std::move(s)) {}
   // Defined in ast.cpp: each moves or destroys both lists, too much code to
-  // inline at every use.
+  // inline at every use. (Nothing in the core assigns a Body.)
   Body(Body&&) noexcept;
-  Body& operator=(Body&&) noexcept;
+  Body& operator=(Body&&) noexcept = default;
   ~Body();
 
   // Exactly one of the two is non-null.
