@@ -43,10 +43,10 @@ syntax::Generics without_defaults(const syntax::Generics& generics) {
 
 syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
                                                    syntax::Generics generics,
-                                                   const FieldBound& field_bound) {
+                                                   FieldBound field_bound) {
   syntax::make_where_clause(generics);
   for (const ast::Field* field : item.body.all_fields()) {
-    if (attr::Bounds predicates = field_bound(field->attrs))
+    if (attr::Bounds predicates = (field->attrs.*field_bound)())
       for (const syntax::WherePredicate& predicate : *predicates)
         syntax::push_where_predicate(generics, predicate);
   }
@@ -62,7 +62,7 @@ syntax::Generics with_where_predicates(syntax::Generics generics,
 }
 
 syntax::Generics with_bound(const ast::Input& item, syntax::Generics generics,
-                            const NeedsBound& needs_bound, const syntax::Path& trait_path) {
+                            NeedsBound needs_bound, const syntax::Path& trait_path) {
   return with_bounds(item, std::move(generics), {InferredBound{&trait_path, needs_bound, 0}});
 }
 

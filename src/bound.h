@@ -3,7 +3,6 @@
 // and inferring `T : Trait` for the type parameters that fields use.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,10 +16,10 @@ namespace zorbel::bound {
 
 // What a generator tells the inference: whether a field's type is scanned,
 // and the field's and the type's `bound` list for its trait (nullptr when
-// not given).
-using NeedsBound = std::function<bool(const attr::Field&)>;
-using FieldBound = std::function<attr::Bounds(const attr::Field&)>;
-using InputBound = std::function<attr::Bounds(const attr::Input&)>;
+// not given): a function, and the option readers of the trait's bound.
+using NeedsBound = bool (*)(const attr::Field&);
+using FieldBound = attr::Bounds (attr::Field::*)() const;
+using InputBound = attr::Bounds (attr::Input::*)() const;
 
 // Each operation returns a new value and leaves its argument alone; those
 // that take the generics by value reuse a moved-in argument. Those that
@@ -36,7 +35,7 @@ syntax::Generics without_defaults(const syntax::Generics& generics);
 // gives its own, and equal predicates are not merged.
 syntax::Generics with_where_predicates_from_fields(const ast::Input& item,
                                                    syntax::Generics generics,
-                                                   const FieldBound& field_bound);
+                                                   FieldBound field_bound);
 
 // A copy with `predicates` appended in order.
 syntax::Generics with_where_predicates(syntax::Generics generics,
@@ -46,7 +45,7 @@ syntax::Generics with_where_predicates(syntax::Generics generics,
 // declaration order, that occurs in the type of a field that `needs_bound`
 // picks and whose type is not a PhantomData path.
 syntax::Generics with_bound(const ast::Input& item, syntax::Generics generics,
-                            const NeedsBound& needs_bound, const syntax::Path& trait_path);
+                            NeedsBound needs_bound, const syntax::Path& trait_path);
 
 // One trait of several that inference gives the type parameters (with_bounds):
 // `T : *trait_path` for a parameter T that a field picked by `needs_bound`

@@ -3,11 +3,11 @@
 // predicates, and the `Copy` predicates that a packed type's comparisons need.
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "ast.h"
 #include "attr.h"
+#include "field_filter.h"
 #include "syntax/tokens.h"
 #include "syntax/tree.h"
 
@@ -31,15 +31,14 @@ syntax::TokenStream derive_ord(const ast::Input& input, syntax::TokenStream& err
 // (or a new, empty one) with `$ty : Copy` appended for the type of each field
 // that passes `compared`, in declaration order. Absent otherwise, and the
 // caller keeps its own clause.
-std::optional<syntax::WhereClause> maybe_add_copy(
-    const ast::Input& input, const syntax::WhereClause* clause,
-    const std::function<bool(const ast::Field&)>& compared);
+std::optional<syntax::WhereClause> maybe_add_copy(const ast::Input& input,
+                                                  const syntax::WhereClause* clause,
+                                                  FieldFilter compared);
 
 // The where clause that a comparison impl writes: `split_clause`, the one
 // its generics print, unless `maybe_add_copy` extends it for a packed type.
 syntax::TokenStream packed_where_clause(const ast::Input& input, const syntax::Generics& generics,
-                                        syntax::TokenStream split_clause,
-                                        const std::function<bool(const ast::Field&)>& compared);
+                                        syntax::TokenStream split_clause, FieldFilter compared);
 
 // The trait and helper paths, at the call site, made anew at each call.
 syntax::Path partial_eq_trait_path();   // ::std::cmp::PartialEq

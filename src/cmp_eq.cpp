@@ -28,6 +28,10 @@ bool compared_for_partial_eq(const ast::Field& field) { return !field.attrs.igno
 
 namespace {
 
+// compared_for_partial_eq as a filter.
+constexpr FieldFilter partial_eq_filter{
+    [](const void*, const ast::Field& field) { return compared_for_partial_eq(field); }, nullptr};
+
 // What the impls write whatever the input, every token at the call site:
 // built once per process, at the first use, and kept.
 struct EqTokens {
@@ -83,9 +87,9 @@ bool needs_eq_bound(const attr::Field& field) {
   return !field.ignore_partial_eq() && field.eq_bound() == nullptr;
 }
 
-std::optional<syntax::WhereClause> maybe_add_copy(
-    const ast::Input& input, const syntax::WhereClause* clause,
-    const std::function<bool(const ast::Field&)>& compared) {
+std::optional<syntax::WhereClause> maybe_add_copy(const ast::Input& input,
+                                                  const syntax::WhereClause* clause,
+                                                  FieldFilter compared) {
   if (!input.attrs.is_packed || input.body.is_empty()) return std::nullopt;
   syntax::WhereClause result =
       clause != nullptr ? *clause : syntax::read_builtin(syntax::parse_where_clause, "where");
@@ -98,8 +102,7 @@ std::optional<syntax::WhereClause> maybe_add_copy(
 }
 
 TokenStream packed_where_clause(const ast::Input& input, const syntax::Generics& generics,
-                                TokenStream split_clause,
-                                const std::function<bool(const ast::Field&)>& compared) {
+                                TokenStream split_clause, FieldFilter compared) {
   const syntax::WhereClause* clause = generics.where_clause ? &*generics.where_clause : nullptr;
   if (std::optional<syntax::WhereClause> with_copy = maybe_add_copy(input, clause, compared))
     return syntax::tokens_of(*with_copy);
@@ -119,7 +122,7 @@ TokenStream derive_partial_eq(const ast::Input& input) {
     fields_cmp = tokens.true_;
   } else {
     fields_cmp = Matcher(BindingStyle::Ref, input.attrs.is_packed)
-                     .with_field_filter(compared_for_partial_eq)
+                     .with_field_filter(partial_eq_filter)
                      .build_2_arms({tokens.self, tokens.other}, {input, "__self"},
                                    {input, "__other"}, fields_equal);
   }
@@ -132,8 +135,8 @@ TokenStream derive_partial_eq(const ast::Input& input) {
        {"trait", tokens.partial_eq},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
-       {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
-                                            compared_for_partial_eq)},
+       {"where_clause",
+        packed_where_clause(input, generics, std::move(split.where_clause), partial_eq_filter)},
        {"discriminant_cmp",
         input.body.as_enum() != nullptr ? tokens.discriminant_cmp : tokens.true_},
        {"fields_cmp", std::move(fields_cmp)}});
@@ -152,8 +155,8 @@ TokenStream derive_eq(const ast::Input& input) {
        {"trait", tokens.eq},
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
-       {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
-                                            compared_for_partial_eq)}});
+       {"where_clause",
+        packed_where_clause(input, generics, std::move(split.where_clause), partial_eq_filter)}});
 }
 
 }  // namespace zorbel::cmp

@@ -223,10 +223,14 @@ TokenStream compare_fields(const Ordering& ordering, const OrderingTokens& token
   return bounded_chain(tokens, comparisons);
 }
 
+// The matcher keeps the filter's context: `ordering` is one of the two
+// constants above, which outlive it.
 Matcher ordering_matcher(const ast::Input& input, const Ordering& ordering) {
   return Matcher(BindingStyle::Ref, input.attrs.is_packed)
-      .with_field_filter(
-          [&ordering](const ast::Field& field) { return !(field.attrs.*ordering.ignore)(); });
+      .with_field_filter({[](const void* context, const ast::Field& field) {
+                            return !(field.attrs.*static_cast<const Ordering*>(context)->ignore)();
+                          },
+                          &ordering});
 }
 
 // A struct, or an enum of at most one variant: `match * self { ... }`, each
@@ -263,7 +267,7 @@ TokenStream compare_positions(const ast::Input& input, const Ordering& ordering,
   };
   TokenStream position_arms =
       Matcher(BindingStyle::Ref, input.attrs.is_packed)
-          .with_field_filter([](const ast::Field&) { return false; })
+          .with_field_filter({[](const void*, const ast::Field&) { return false; }, nullptr})
           .build_arms(input, "__other",
                       [&](syntax::Path, std::size_t n, const syntax::Ident&, ast::FieldsStyle,
                           const attr::Input&,
@@ -362,6 +366,17 @@ struct Supertraits {
   }
 };
 
+// Supertraits::copied as a filter, over a CopiedContext.
+struct CopiedContext {
+  const Supertraits* supertraits;
+  const Ordering* ordering;
+};
+
+bool copied(const void* context, const ast::Field& field) {
+  const CopiedContext& c = *static_cast<const CopiedContext*>(context);
+  return c.supertraits->copied(*c.ordering, field);
+}
+
 // The steps of utils::build_impl_generics, with the supertraits' predicates
 // beside the inferred ones.
 syntax::Generics ordering_generics(const ast::Input& input, const Ordering& ordering,
@@ -388,6 +403,7 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
   Supertraits supertraits(input.attrs);
   syntax::Generics generics = ordering_generics(input, ordering, tokens.trait_path, supertraits);
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
+  const CopiedContext copied_context{&supertraits, &ordering};
   return quote(
       "# [ allow ( unused_qualifications ) ] # [ allow ( clippy :: unneeded_field_pattern ) ] "
       "impl $impl_generics $trait for $name $ty_generics $where_clause { "
@@ -397,9 +413,7 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
        {"name", input.ident},
        {"ty_generics", std::move(split.ty_generics)},
        {"where_clause", packed_where_clause(input, generics, std::move(split.where_clause),
-                                            [&](const ast::Field& field) {
-                                              return supertraits.copied(ordering, field);
-                                            })},
+                                            {copied, &copied_context})},
        {"method", tokens.method},
        {"result", tokens.result},
        {"body", std::move(body)}});

@@ -255,15 +255,17 @@ TokenStream derive(const ast::Input& input) {
   // call site, since the two spans belong to different macros when the
   // derive or the definition is written by one.
 
-  TokenStream arms =
-      Matcher(BindingStyle::Ref, input.attrs.is_packed)
-          .with_field_filter([](const ast::Field& field) { return !field.attrs.ignore_debug(); })
-          .build_arms(
-              input, "__arg",
-              [&cx](syntax::Path, std::size_t, const syntax::Ident& name, ast::FieldsStyle style,
-                    const attr::Input& attrs, std::vector<BindingInfo> bindings) {
-                return arm_body(cx, name, style, attrs, std::move(bindings));
-              });
+  TokenStream arms = Matcher(BindingStyle::Ref, input.attrs.is_packed)
+                         .with_field_filter({[](const void*, const ast::Field& field) {
+                                               return !field.attrs.ignore_debug();
+                                             },
+                                             nullptr})
+                         .build_arms(input, "__arg",
+                                     [&cx](syntax::Path, std::size_t, const syntax::Ident& name,
+                                           ast::FieldsStyle style, const attr::Input& attrs,
+                                           std::vector<BindingInfo> bindings) {
+                                       return arm_body(cx, name, style, attrs, std::move(bindings));
+                                     });
 
   syntax::Generics generics = utils::build_impl_generics(
       input, trait_path, needs_debug_bound, &attr::Field::debug_bound, &attr::Input::debug_bound);

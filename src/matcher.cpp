@@ -80,10 +80,10 @@ TokenStream variant_name(const syntax::Ident& type, const syntax::Ident& variant
 Matcher::Matcher(BindingStyle style, bool is_packed)
     : binding_style_(with_packed(style, is_packed)),
       is_packed_(is_packed),
-      field_filter_([](const ast::Field&) { return true; }) {}
+      field_filter_{[](const void*, const ast::Field&) { return true; }, nullptr} {}
 
 Matcher Matcher::with_field_filter(FieldFilter filter) && {
-  field_filter_ = std::move(filter);
+  field_filter_ = filter;
   return std::move(*this);
 }
 
@@ -177,7 +177,7 @@ void Matcher::tuple_field_piece(const ast::Field& field, const syntax::Ident& bi
 }
 
 TokenStream Matcher::build_arms(const ast::Input& item, std::string_view binding_prefix,
-                                const ArmBody& arm_body) && {
+                                ArmBody arm_body) && {
   TokenStream arms;
   std::vector<PatternEntry> entries = build_match_pattern(item, binding_prefix);
   for (std::size_t position = 0; position < entries.size(); ++position) {
@@ -194,14 +194,13 @@ TokenStream Matcher::build_arms(const ast::Input& item, std::string_view binding
 }
 
 TokenStream Matcher::build_2_arms(std::pair<TokenStream, TokenStream> exprs, MatchSide left,
-                                  MatchSide right, const ArmBody2& arm_body) && {
+                                  MatchSide right, ArmBody2 arm_body) && {
   return std::move(*this).build_2_arms(std::move(exprs), left, right, arm_body,
                                        quote("unreachable ! ( )"));
 }
 
 TokenStream Matcher::build_2_arms(std::pair<TokenStream, TokenStream> exprs, MatchSide left,
-                                  MatchSide right, const ArmBody2& arm_body,
-                                  TokenStream fallback) && {
+                                  MatchSide right, ArmBody2 arm_body, TokenStream fallback) && {
   std::vector<PatternEntry> lefts = build_match_pattern(left.item, left.binding_prefix);
   std::vector<PatternEntry> rights = build_match_pattern(right.item, right.binding_prefix);
   if (lefts.size() != rights.size())

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "ast.h"
 #include "attr.h"
+#include "field_filter.h"
+#include "fn_ref.h"
 #include "syntax/tokens.h"
 #include "syntax/tree.h"
 
@@ -60,21 +61,20 @@ struct PatternEntry {
 };
 
 // Accepts a field (it is bound) or rejects it (matched with `_`).
-using FieldFilter = std::function<bool(const ast::Field&)>;
+using FieldFilter = zorbel::FieldFilter;
 
 // The body of one arm of a match over one value: (path, position, ident,
 // style, attrs, bindings).
-using ArmBody = std::function<syntax::TokenStream(syntax::Path, std::size_t, const syntax::Ident&,
-                                                  ast::FieldsStyle, const attr::Input&,
-                                                  std::vector<BindingInfo>)>;
+using ArmBody =
+    FnRef<syntax::TokenStream(syntax::Path, std::size_t, const syntax::Ident&, ast::FieldsStyle,
+                              const attr::Input&, std::vector<BindingInfo>)>;
 
 // The left and the right bindings of one arm of a match over two values.
 using BindingPair = std::pair<std::vector<BindingInfo>, std::vector<BindingInfo>>;
 
 // The body of one arm of a match over two values: (position, left, right,
 // bindings).
-using ArmBody2 =
-    std::function<syntax::TokenStream(std::size_t, CommonVariant, CommonVariant, BindingPair)>;
+using ArmBody2 = FnRef<syntax::TokenStream(std::size_t, CommonVariant, CommonVariant, BindingPair)>;
 
 // One side of a match over two values.
 struct MatchSide {
@@ -90,7 +90,7 @@ class Matcher {
   Matcher(BindingStyle style, bool is_packed);
 
   // The same matcher with `filter` in place of the previous one; the style
-  // is not adjusted again.
+  // is not adjusted again. The matcher keeps `filter.context` by address.
   Matcher with_field_filter(FieldFilter filter) &&;
 
   BindingStyle binding_style() const { return binding_style_; }
@@ -100,19 +100,19 @@ class Matcher {
   // The arms `$pattern => { $body }` of a match over one value, one per
   // variant in declaration order or one for a struct, without commas.
   syntax::TokenStream build_arms(const ast::Input& item, std::string_view binding_prefix,
-                                 const ArmBody& arm_body) &&;
+                                 ArmBody arm_body) &&;
 
   // A whole match over two values of one type: the nested form for a struct
   // or a one-variant enum, else a match over the pair of references with one
   // arm per variant and a final `_ => unreachable ! ( ) ,`.
   syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
-                                   MatchSide left, MatchSide right, const ArmBody2& arm_body) &&;
+                                   MatchSide left, MatchSide right, ArmBody2 arm_body) &&;
 
   // The same with `_ => $fallback ,` as the final arm, for values of two
   // different variants; the nested form of a struct or a one-variant enum
   // has no final arm and leaves `fallback` unused.
   syntax::TokenStream build_2_arms(std::pair<syntax::TokenStream, syntax::TokenStream> exprs,
-                                   MatchSide left, MatchSide right, const ArmBody2& arm_body,
+                                   MatchSide left, MatchSide right, ArmBody2 arm_body,
                                    syntax::TokenStream fallback) &&;
 
   // One entry per variant in declaration order, or exactly one for a struct.

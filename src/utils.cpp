@@ -8,12 +8,11 @@
 namespace zorbel::utils {
 
 syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path& trait_path,
-                                     const bound::NeedsBound& needs_bound,
-                                     const bound::FieldBound& field_bound,
-                                     const bound::InputBound& input_bound) {
+                                     bound::NeedsBound needs_bound, bound::FieldBound field_bound,
+                                     bound::InputBound input_bound) {
   syntax::Generics generics = bound::with_where_predicates_from_fields(
       item, bound::without_defaults(*item.generics), field_bound);
-  if (attr::Bounds given = input_bound(item.attrs))
+  if (attr::Bounds given = (item.attrs.*input_bound)())
     return bound::with_where_predicates(std::move(generics), *given);
   return bound::with_bound(item, std::move(generics), needs_bound, trait_path);
 }

@@ -19,9 +19,8 @@ namespace zorbel::utils {
 // each type parameter T used by a field that `needs_bound` picks. The result
 // always has a where clause, which prints nothing while it has no predicate.
 syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path& trait_path,
-                                     const bound::NeedsBound& needs_bound,
-                                     const bound::FieldBound& field_bound,
-                                     const bound::InputBound& input_bound);
+                                     bound::NeedsBound needs_bound, bound::FieldBound field_bound,
+                                     bound::InputBound input_bound);
 
 // `base` followed by the name of every type parameter of the definition, in
 // declaration order, as one identifier at the call site: `__H` for `S`,

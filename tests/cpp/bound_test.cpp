@@ -38,22 +38,19 @@ syntax::Generics impl_generics(const ast::Input& input, Trait trait) {
     case Trait::Clone:
       return utils::build_impl_generics(
           input, trait_path(trait), [](const attr::Field& f) { return !f.clone_bound(); },
-          [](const attr::Field& f) { return f.clone_bound(); },
-          [](const attr::Input& i) { return i.clone_bound(); });
+          &attr::Field::clone_bound, &attr::Input::clone_bound);
     case Trait::Debug:
       return utils::build_impl_generics(
           input, trait_path(trait),
           [](const attr::Field& f) { return !f.ignore_debug() && !f.debug_bound(); },
-          [](const attr::Field& f) { return f.debug_bound(); },
-          [](const attr::Input& i) { return i.debug_bound(); });
+          &attr::Field::debug_bound, &attr::Input::debug_bound);
     case Trait::Eq:
       break;
   }
   return utils::build_impl_generics(
       input, trait_path(trait),
       [](const attr::Field& f) { return !f.ignore_partial_eq() && !f.eq_bound(); },
-      [](const attr::Field& f) { return f.eq_bound(); },
-      [](const attr::Input& i) { return i.eq_bound(); });
+      &attr::Field::eq_bound, &attr::Input::eq_bound);
 }
 
 // `$impl_generics $where_clause` of the trait's impl.

@@ -195,7 +195,7 @@ TEST(PackedTest, BothImplsAskCompareFieldTypesToBeCopy) {
 }
 
 TEST(MaybeAddCopyTest, AClauseOnlyForPackedTypesWithFields) {
-  auto all = [](const ast::Field&) { return true; };
+  const FieldFilter all{[](const void*, const ast::Field&) { return true; }, nullptr};
   syntax::Result<syntax::WhereClause> given =
       syntax::parse_where_clause(test::tokens("where 'a : 'static"));
   ASSERT_TRUE(given);
@@ -209,7 +209,8 @@ TEST(MaybeAddCopyTest, AClauseOnlyForPackedTypesWithFields) {
   }
 
   test::Model m = model("#[repr(packed)] struct S<'a> { a: &'a u8, b: [u8; 2], c: u8 }");
-  auto not_b = [](const ast::Field& field) { return field.ident->text != "b"; };
+  const FieldFilter not_b{
+      [](const void*, const ast::Field& field) { return field.ident->text != "b"; }, nullptr};
   std::optional<syntax::WhereClause> from_given = cmp::maybe_add_copy(*m, &*given, not_b);
   ASSERT_TRUE(from_given);
   EXPECT_TRUE(same_tokens(syntax::tokens_of(*from_given),
@@ -221,8 +222,8 @@ TEST(MaybeAddCopyTest, AClauseOnlyForPackedTypesWithFields) {
   ASSERT_TRUE(fresh);
   EXPECT_TRUE(same_tokens(syntax::tokens_of(*fresh),
                           "where & 'a u8 : Copy , [ u8 ; 2 ] : Copy , u8 : Copy"));
-  std::optional<syntax::WhereClause> none_passes =
-      cmp::maybe_add_copy(*m, nullptr, [](const ast::Field&) { return false; });
+  const FieldFilter none{[](const void*, const ast::Field&) { return false; }, nullptr};
+  std::optional<syntax::WhereClause> none_passes = cmp::maybe_add_copy(*m, nullptr, none);
   ASSERT_TRUE(none_passes);
   EXPECT_TRUE(none_passes->predicates.empty());
   EXPECT_TRUE(same_tokens(syntax::tokens_of(*none_passes), ""));

@@ -48,12 +48,13 @@ TEST(BindingStyleTest, PackedTurnsReferencesIntoValues) {
 
 // A filter that rejects the field named `reject`, or, for tuple fields, the
 // field whose type prints as `reject`.
-matcher::FieldFilter rejecting(std::string reject) {
-  return [reject](const ast::Field& field) {
-    std::string name =
-        field.ident ? field.ident->text : syntax::to_string(syntax::tokens_of(*field.ty));
-    return name != reject;
-  };
+matcher::FieldFilter rejecting(const char* reject) {
+  return {[](const void* context, const ast::Field& field) {
+            std::string name =
+                field.ident ? field.ident->text : syntax::to_string(syntax::tokens_of(*field.ty));
+            return name != static_cast<const char*>(context);
+          },
+          reject};
 }
 
 std::vector<std::string> patterns(const Matcher& m, const ast::Input& input,
@@ -154,7 +155,10 @@ TEST(MatchPatternTest, EveryFieldHasItsBindingInFieldOrder) {
   int calls = 0;
   test::Model three = model("struct S(u8, u8, u8);");
   (void)Matcher(BindingStyle::Ref, false)
-      .with_field_filter([&calls](const ast::Field&) { return ++calls != 2; })
+      .with_field_filter({[](const void* context, const ast::Field&) {
+                            return ++*static_cast<int*>(const_cast<void*>(context)) != 2;
+                          },
+                          &calls})
       .build_match_pattern(*three, "__arg");
   EXPECT_EQ(calls, 3);
 
