@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <utility>
-#include <variant>
 
 #include "syntax/generics.h"
 
