@@ -39,13 +39,7 @@ fn main() {
     let src = root.join("src");
     let mut sources = Vec::new();
     collect(&src, &mut sources);
-    for i in 1..sources.len() {
-        let mut j = i;
-        while j > 0 && sources[j - 1] > sources[j] {
-            sources.swap(j - 1, j);
-            j -= 1;
-        }
-    }
+    sources.sort_unstable();
     let jobs = env::var("NUM_JOBS").ok().and_then(|n| n.parse::<u32>().ok()).unwrap_or(1) as usize;
     let chunks = split(&sources, jobs.max(1));
 
@@ -81,11 +75,7 @@ fn main() {
             command.extend(["-c".into(), arg(&unit), "-o".into(), arg(&object)]);
         }
         let stamp = unit.with_extension("cmd");
-        let mut line = String::new();
-        for word in &command {
-            line.push_str(word);
-            line.push(' ');
-        }
+        let line = command.join(" ");
         if msvc_style || !up_to_date(&object, &depfile, &stamp, &line) {
             let _ = fs::remove_file(&stamp);
             stale.push(Compile { command, line, stamp });

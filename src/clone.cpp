@@ -63,21 +63,14 @@ TokenStream clone_arm(const TokenStream& clone_trait, const syntax::Path& path,
     if (!first) values.emplace_back(syntax::Punct{',', syntax::Spacing::Alone, span});
     first = false;
     const ast::Field& field = *binding.field;
+    if (field.ident) {
+      values.emplace_back(*field.ident);
+      values.emplace_back(syntax::Punct{':', syntax::Spacing::Alone, span});
+    }
     if (const syntax::Path* clone_fn = field.attrs.clone_with()) {
-      if (field.ident)
-        syntax::quote_into(values, span, "$fname : $clone_fn ( & $expr )",
-                           {{"fname", *field.ident},
-                            {"clone_fn", syntax::tokens_of(*clone_fn)},
-                            {"expr", std::move(binding.expr)}});
-      else
-        syntax::quote_into(
-            values, span, "$clone_fn ( & $expr )",
-            {{"clone_fn", syntax::tokens_of(*clone_fn)}, {"expr", std::move(binding.expr)}});
-    } else if (field.ident) {
-      syntax::quote_into(values, span, "$fname : $clone_trait :: clone ( & $expr )",
-                         {{"fname", *field.ident},
-                          {"clone_trait", clone_trait},
-                          {"expr", std::move(binding.expr)}});
+      syntax::quote_into(
+          values, span, "$clone_fn ( & $expr )",
+          {{"clone_fn", syntax::tokens_of(*clone_fn)}, {"expr", std::move(binding.expr)}});
     } else {
       syntax::quote_into(values, span, "$clone_trait :: clone ( & $expr )",
                          {{"clone_trait", clone_trait}, {"expr", std::move(binding.expr)}});

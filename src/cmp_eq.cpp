@@ -35,16 +35,16 @@ constexpr FieldFilter partial_eq_filter{
 // What the impls write whatever the input, every token at the call site:
 // built once per process, at the first use, and kept.
 struct EqTokens {
-  syntax::Path partial_eq_path = partial_eq_trait_path();
-  syntax::Path eq_path = eq_trait_path();
-  TokenStream partial_eq = syntax::tokens_of(partial_eq_path);
-  TokenStream eq = syntax::tokens_of(eq_path);
+  const syntax::Path& partial_eq_path = paths::path(paths::Std::PartialEq);
+  const syntax::Path& eq_path = paths::path(paths::Std::Eq);
+  const TokenStream& partial_eq = paths::tokens(paths::Std::PartialEq);
+  const TokenStream& eq = paths::tokens(paths::Std::Eq);
   TokenStream true_ = quote("true");
   TokenStream self = quote("* self");
   TokenStream other = quote("* other");
   TokenStream discriminant_cmp =
       quote("( $discriminant ( & * self ) == $discriminant ( & * other ) )",
-            {{"discriminant", syntax::tokens_of(paths::discriminant_path())}});
+            {{"discriminant", paths::tokens(paths::Std::Discriminant)}});
 };
 
 const EqTokens& eq_tokens() {
@@ -75,9 +75,9 @@ TokenStream fields_equal(std::size_t /*position*/, CommonVariant /*left*/, Commo
 
 }  // namespace
 
-syntax::Path partial_eq_trait_path() { return syntax::builtin_path(":: std :: cmp :: PartialEq"); }
+syntax::Path partial_eq_trait_path() { return paths::path(paths::Std::PartialEq); }
 
-syntax::Path eq_trait_path() { return syntax::builtin_path(":: std :: cmp :: Eq"); }
+syntax::Path eq_trait_path() { return paths::path(paths::Std::Eq); }
 
 bool needs_partial_eq_bound(const attr::Field& field) {
   return !field.ignore_partial_eq() && field.partial_eq_bound() == nullptr;

@@ -11,7 +11,7 @@
 #include "bound.h"
 #include "cmp.h"
 #include "matcher.h"
-#include "syntax/builtin.h"
+#include "paths.h"
 #include "syntax/error.h"
 #include "syntax/generics.h"
 #include "syntax/parse.h"
@@ -38,7 +38,7 @@ struct Ordering {
   attr::Bounds (attr::Field::*field_bound)() const;
   attr::Bounds (attr::Input::*input_bound)() const;
   bool (*needs_bound)(const attr::Field&);
-  syntax::Path (*trait_path)();
+  paths::Std trait;
   std::string_view method;
   bool returns_option;  // `Option<Ordering>` rather than `Ordering`
 };
@@ -52,7 +52,7 @@ constexpr Ordering partial_ord{
     &attr::Field::partial_ord_bound,
     &attr::Input::partial_ord_bound,
     needs_partial_ord_bound,
-    partial_ord_trait_path,
+    paths::Std::PartialOrd,
     "partial_cmp",
     true,
 };
@@ -66,18 +66,10 @@ constexpr Ordering ord{
     &attr::Field::ord_bound,
     &attr::Input::ord_bound,
     needs_ord_bound,
-    ord_trait_path,
+    paths::Std::Ord,
     "cmp",
     false,
 };
-
-// A path that `make` reads at the call site, the same at every call: read
-// once per process, at the first use, and kept.
-template <syntax::Path (*make)()>
-const syntax::Path& kept_path() {
-  static const syntax::Path path = make();
-  return path;
-}
 
 // What an ordering impl writes whatever the input, every token at the call
 // site: built once per process for each trait, at its first use. `equal` is
@@ -86,26 +78,24 @@ const syntax::Path& kept_path() {
 // PartialOrd, `$ordering :: Equal` and `$ordering` for Ord.
 struct OrderingTokens {
   explicit OrderingTokens(const Ordering& ordering)
-      : trait_path(ordering.trait_path()),
-        trait(syntax::tokens_of(trait_path)),
+      : trait_path(paths::path(ordering.trait)),
+        trait(paths::tokens(ordering.trait)),
         method(quote(ordering.method)),
         compare(quote("$trait :: $method", {{"trait", trait}, {"method", method}})) {
-    TokenStream ordering_path_tokens = syntax::tokens_of(ordering_path());
-    TokenStream option;
-    if (ordering.returns_option) option = syntax::tokens_of(option_path());
-    TokenStream bare = quote("$ordering :: Equal", {{"ordering", ordering_path_tokens}});
-    if (option.empty()) {
-      equal = std::move(bare);
-      result = std::move(ordering_path_tokens);
-    } else {
+    const TokenStream& ordering_path = paths::tokens(paths::Std::Ordering);
+    TokenStream bare = quote("$ordering :: Equal", {{"ordering", ordering_path}});
+    if (ordering.returns_option) {
+      const TokenStream& option = paths::tokens(paths::Std::Option);
       equal = quote("$option :: Some ( $bare )", {{"option", option}, {"bare", std::move(bare)}});
-      result = quote("$option < $ordering >",
-                     {{"option", option}, {"ordering", std::move(ordering_path_tokens)}});
+      result = quote("$option < $ordering >", {{"option", option}, {"ordering", ordering_path}});
+    } else {
+      equal = std::move(bare);
+      result = ordering_path;
     }
   }
 
-  syntax::Path trait_path;
-  TokenStream trait;    // `$trait_path`
+  const syntax::Path& trait_path;
+  const TokenStream& trait;  // `$trait_path`
   TokenStream method;   // `partial_cmp` or `cmp`
   TokenStream compare;  // `$trait :: $method`
   TokenStream equal;
@@ -310,9 +300,9 @@ bool compared_for_partial_ord(const ast::Field& field) { return !field.attrs.ign
 // parameters the supertrait's predicate, and on a packed type its `Copy`
 // predicate. Where no field is ignored that way, nothing changes.
 struct Supertraits {
-  const syntax::Path& partial_eq_path = kept_path<partial_eq_trait_path>();
-  const syntax::Path& eq_path = kept_path<eq_trait_path>();
-  const syntax::Path& partial_ord_path = kept_path<partial_ord_trait_path>();
+  const syntax::Path& partial_eq_path = paths::path(paths::Std::PartialEq);
+  const syntax::Path& eq_path = paths::path(paths::Std::Eq);
+  const syntax::Path& partial_ord_path = paths::path(paths::Std::PartialOrd);
   bool infers_partial_eq = false;  // derived here, without a type-level bound
   bool infers_eq = false;
   bool infers_partial_ord = false;
@@ -377,20 +367,6 @@ bool copied(const void* context, const ast::Field& field) {
   return c.supertraits->copied(*c.ordering, field);
 }
 
-// The steps of utils::build_impl_generics, with the supertraits' predicates
-// beside the inferred ones.
-syntax::Generics ordering_generics(const ast::Input& input, const Ordering& ordering,
-                                   const syntax::Path& trait_path, const Supertraits& supertraits) {
-  syntax::Generics generics = bound::without_defaults(*input.generics);
-  generics = bound::with_where_predicates_from_fields(input, generics, ordering.field_bound);
-  if (attr::Bounds given = (input.attrs.*ordering.input_bound)())
-    return bound::with_where_predicates(generics, *given);
-  std::vector<bound::InferredBound> inferred{{&trait_path, ordering.needs_bound, 0}};
-  for (bound::InferredBound& entry : supertraits.relied_on(ordering))
-    inferred.push_back(std::move(entry));
-  return bound::with_bounds(input, generics, inferred);
-}
-
 TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
                             const Ordering& ordering) {
   if (input.body.as_enum() != nullptr && !(input.attrs.*ordering.on_enum)())
@@ -401,7 +377,9 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
   TokenStream body = compare_values(input, ordering, tokens);
 
   Supertraits supertraits(input.attrs);
-  syntax::Generics generics = ordering_generics(input, ordering, tokens.trait_path, supertraits);
+  syntax::Generics generics = utils::build_impl_generics(
+      input, tokens.trait_path, ordering.needs_bound, ordering.field_bound, ordering.input_bound,
+      supertraits.relied_on(ordering));
   syntax::SplitGenerics split = syntax::split_for_impl(generics);
   const CopiedContext copied_context{&supertraits, &ordering};
   return quote(
@@ -422,14 +400,14 @@ TokenStream derive_ordering(const ast::Input& input, TokenStream& errors,
 }  // namespace
 
 syntax::Path partial_ord_trait_path() {
-  return syntax::builtin_path(":: std :: cmp :: PartialOrd");
+  return paths::path(paths::Std::PartialOrd);
 }
 
-syntax::Path ord_trait_path() { return syntax::builtin_path(":: std :: cmp :: Ord"); }
+syntax::Path ord_trait_path() { return paths::path(paths::Std::Ord); }
 
-syntax::Path ordering_path() { return syntax::builtin_path(":: std :: cmp :: Ordering"); }
+syntax::Path ordering_path() { return paths::path(paths::Std::Ordering); }
 
-syntax::Path option_path() { return syntax::builtin_path(":: std :: option :: Option"); }
+syntax::Path option_path() { return paths::path(paths::Std::Option); }
 
 bool needs_partial_ord_bound(const attr::Field& field) {
   return !field.ignore_partial_ord() && field.partial_ord_bound() == nullptr;

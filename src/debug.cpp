@@ -129,33 +129,22 @@ void field_statement(const ArmContext& cx, const syntax::Ident& name, BindingInf
                      TokenStream& out) {
   const ast::Field& field = *binding.field;
   if (field.attrs.ignore_debug()) return;
+  TokenStream value;
   if (const syntax::Path* format_fn = field.attrs.debug_format_with()) {
-    TokenStream wrapper =
-        format_with(field, cx.input.attrs.debug_bound(), binding.expr, binding.ident, *format_fn,
-                    *cx.input.generics, cx.input.ident);
-    TokenStream value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
-    if (field.ident) {
-      syntax::quote_into(
-          out, name.span,
-          "$wrapper let _ = __debug_trait_builder . field ( $field_name , $value ) ;",
-          {{"wrapper", std::move(wrapper)},
-           {"field_name", syntax::make_string_literal(printed(*field.ident))},
-           {"value", std::move(value)}});
-    } else {
-      syntax::quote_into(out, name.span,
-                         "$wrapper let _ = __debug_trait_builder . field ( $value ) ;",
-                         {{"wrapper", std::move(wrapper)}, {"value", std::move(value)}});
-    }
-    return;
+    syntax::extend(out, format_with(field, cx.input.attrs.debug_bound(), binding.expr,
+                                    binding.ident, *format_fn, *cx.input.generics, cx.input.ident));
+    value = quote_spanned(name.span, "& $ident", {{"ident", std::move(binding.ident)}});
+  } else {
+    value = quote_spanned(name.span, "&& $expr", {{"expr", std::move(binding.expr)}});
   }
   if (field.ident) {
     syntax::quote_into(out, name.span,
-                       "let _ = __debug_trait_builder . field ( $field_name , && $expr ) ;",
+                       "let _ = __debug_trait_builder . field ( $field_name , $value ) ;",
                        {{"field_name", syntax::make_string_literal(printed(*field.ident))},
-                        {"expr", std::move(binding.expr)}});
+                        {"value", std::move(value)}});
   } else {
-    syntax::quote_into(out, name.span, "let _ = __debug_trait_builder . field ( && $expr ) ;",
-                       {{"expr", std::move(binding.expr)}});
+    syntax::quote_into(out, name.span, "let _ = __debug_trait_builder . field ( $value ) ;",
+                       {{"value", std::move(value)}});
   }
 }
 

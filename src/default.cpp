@@ -75,19 +75,14 @@ TokenStream make_variant_data(const TokenStream& path, ast::FieldsStyle style,
   for (const ast::Field& field : fields) {
     if (!first) values.emplace_back(syntax::Punct{',', syntax::Spacing::Alone, span});
     first = false;
-    const TokenStream* given = field.attrs.default_value();
     if (field.ident) {
-      if (given != nullptr)
-        syntax::quote_into(values, span, "$fname : $value",
-                           {{"fname", *field.ident}, {"value", *given}});
-      else
-        syntax::quote_into(values, span, "$fname : $trait :: default ( )",
-                           {{"fname", *field.ident}, {"trait", trait}});
-    } else if (given != nullptr) {
-      syntax::extend(values, *given);
-    } else {
-      syntax::quote_into(values, span, "$trait :: default ( )", {{"trait", trait}});
+      values.emplace_back(*field.ident);
+      values.emplace_back(syntax::Punct{':', syntax::Spacing::Alone, span});
     }
+    if (const TokenStream* given = field.attrs.default_value())
+      syntax::extend(values, *given);
+    else
+      syntax::quote_into(values, span, "$trait :: default ( )", {{"trait", trait}});
   }
   const char* tmpl = style == ast::FieldsStyle::Named ? "$path { $values }" : "$path ( $values )";
   return quote(tmpl, {{"path", path}, {"values", std::move(values)}});

@@ -8,12 +8,17 @@ namespace zorbel::utils {
 
 syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path& trait_path,
                                      bound::NeedsBound needs_bound, bound::FieldBound field_bound,
-                                     bound::InputBound input_bound) {
+                                     bound::InputBound input_bound,
+                                     const std::vector<bound::InferredBound>& relied_on) {
   syntax::Generics generics = bound::with_where_predicates_from_fields(
       item, bound::without_defaults(*item.generics), field_bound);
   if (attr::Bounds given = (item.attrs.*input_bound)())
     return bound::with_where_predicates(std::move(generics), *given);
-  return bound::with_bound(item, std::move(generics), needs_bound, trait_path);
+  if (relied_on.empty())
+    return bound::with_bound(item, std::move(generics), needs_bound, trait_path);
+  std::vector<bound::InferredBound> inferred{{&trait_path, needs_bound, 0}};
+  inferred.insert(inferred.end(), relied_on.begin(), relied_on.end());
+  return bound::with_bounds(item, std::move(generics), inferred);
 }
 
 syntax::Ident hygienic_type_parameter(const ast::Input& item, std::string_view base) {

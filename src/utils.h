@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "ast.h"
 #include "bound.h"
@@ -16,11 +17,14 @@ namespace zorbel::utils {
 // The definition's generics without type-parameter defaults, then the
 // fields' `bound` predicates for the trait in field order, then either the
 // type's `bound` predicates (when given, even empty) or `T : trait_path` for
-// each type parameter T used by a field that `needs_bound` picks. The result
-// always has a where clause, which prints nothing while it has no predicate.
+// each type parameter T used by a field that `needs_bound` picks, with the
+// entries of `relied_on` (the supertraits' inferences, bound::with_bounds)
+// after that trait's own. The result always has a where clause, which prints
+// nothing while it has no predicate.
 syntax::Generics build_impl_generics(const ast::Input& item, const syntax::Path& trait_path,
                                      bound::NeedsBound needs_bound, bound::FieldBound field_bound,
-                                     bound::InputBound input_bound);
+                                     bound::InputBound input_bound,
+                                     const std::vector<bound::InferredBound>& relied_on = {});
 
 // `base` followed by the name of every type parameter of the definition, in
 // declaration order, as one identifier at the call site: `__H` for `S`,
