@@ -11,11 +11,17 @@
 //! commit both files. The same command rewrites every expectation after an
 //! intended change of the diagnostics. Paths in the expectations read
 //! `$DIR/NAME.rs`, so they hold wherever the checkout lies.
+//!
+//! Where a nightly compiler renders a case otherwise than the stable one (a
+//! help line that only nightly gives), `NAME.nightly.stderr` holds what
+//! nightly says; blessing under nightly writes that file only for the cases
+//! that need it.
 
 mod support;
 
 use std::fs;
 use std::path::{Path, PathBuf};
+use std::process::Command;
 
 #[test]
 fn ui() {
@@ -31,6 +37,7 @@ fn ui() {
     assert!(!cases.is_empty(), "no cases in {}", dir.display());
 
     let bless = std::env::var_os("ZORBEL_UI_BLESS").map_or(false, |value| value != "0");
+    let nightly = is_nightly();
     let outcomes = support::check_bins("zorbel-ui", &cases);
     let mut failures = Vec::new();
     for (name, path) in &cases {
@@ -40,11 +47,19 @@ fn ui() {
             continue;
         }
         let actual = normalize(&outcome.diagnostics.join("\n"), &dir);
-        let expected_path = path.with_extension("stderr");
+        let stable_path = path.with_extension("stderr");
+        let nightly_path = path.with_extension("nightly.stderr");
         if bless {
-            fs::write(&expected_path, &actual).expect("write expectation");
+            if !nightly {
+                fs::write(&stable_path, &actual).expect("write expectation");
+            } else if fs::read_to_string(&stable_path).ok().as_deref() == Some(actual.as_str()) {
+                let _ = fs::remove_file(&nightly_path);
+            } else {
+                fs::write(&nightly_path, &actual).expect("write expectation");
+            }
             continue;
         }
+        let expected_path = if nightly && nightly_path.exists() { nightly_path } else { stable_path };
         match fs::read_to_string(&expected_path) {
             Ok(expected) if expected == actual => {}
             Ok(expected) => failures.push(format!(
@@ -68,6 +83,12 @@ fn ui() {
         cases.len(),
         failures.join("\n\n")
     );
+}
+
+/// Whether the compiler that cargo runs here is a nightly one.
+fn is_nightly() -> bool {
+    let rustc = std::env::var("RUSTC").unwrap_or_else(|_| "rustc".into());
+    Command::new(rustc).arg("-V").output().map_or(false, |o| String::from_utf8_lossy(&o.stdout).contains("nightly"))
 }
 
 /// The diagnostics without what depends on the machine: the cases' dir reads
