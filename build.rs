@@ -1,6 +1,6 @@
 //! Builds the C++ core for the compiler interface. The sources under `src/`
 //! are cut, in path order, into one unity chunk per cargo job, balanced by
-//! size; each chunk is a file in `OUT_DIR` that includes its sources. The
+//! estimated cost; each chunk is a file in `OUT_DIR` that includes its sources. The
 //! chunks are compiled by the system C++ compiler (`CXX`, else `c++`, or `cl`
 //! for an MSVC target), as many at once as cargo's jobserver grants tokens,
 //! then archived (`AR`, else `ar` or `lib`) and linked with the C++ runtime.
@@ -183,11 +183,28 @@ fn collect(dir: &Path, sources: &mut Vec<PathBuf>) {
     }
 }
 
+/// What a source adds to its chunk's compile, in bytes of ordinary source:
+/// its size, times a factor for the two whose code costs far more than its
+/// text. The tree's file expands, through macros, into the copies, moves and
+/// destructors of every node; the quoter reads the thread and hash-map
+/// headers that no other source needs.
+fn weight(source: &Path) -> u64 {
+    let size = fs::metadata(source).map_or(1, |m| m.len().max(1));
+    let factor = if source.ends_with("syntax/tree.cpp") {
+        14
+    } else if source.ends_with("syntax/quote.cpp") {
+        2
+    } else {
+        1
+    };
+    size * factor
+}
+
 /// Cuts the sources, kept in order, into at most `count` runs whose largest
-/// total size is as small as it can be: the least capacity that a greedy
+/// total weight is as small as it can be: the least capacity that a greedy
 /// filling fits into `count` runs, found by bisection.
 fn split(sources: &[PathBuf], count: usize) -> Vec<Vec<PathBuf>> {
-    let sizes: Vec<u64> = sources.iter().map(|s| fs::metadata(s).map_or(1, |m| m.len().max(1))).collect();
+    let sizes: Vec<u64> = sources.iter().map(|s| weight(s)).collect();
     let fill = |capacity: u64| {
         let mut runs: Vec<Vec<PathBuf>> = Vec::new();
         let mut used = capacity;

@@ -2,7 +2,6 @@
 // order of the attribute diagnostics, and its queries.
 #include "ast.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "syntax/error.h"
@@ -35,8 +34,10 @@ bool Body::is_empty() const {
 
 bool Input::is_trivial_enum() const {
   const Body::Enum* e = body.as_enum();
-  return e != nullptr && std::all_of(e->variants.begin(), e->variants.end(),
-                                     [](const Variant& variant) { return variant.is_unit(); });
+  if (e == nullptr) return false;
+  for (const Variant& variant : e->variants)
+    if (!variant.is_unit()) return false;
+  return true;
 }
 
 std::optional<Input> Input::from_ast(const syntax::DeriveInput& input,

@@ -2,9 +2,11 @@
 #include "bound.h"
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "syntax/generics.h"
+#include "syntax/visit.h"
 
 namespace zorbel::bound {
 
@@ -26,6 +28,32 @@ syntax::WherePredicate inferred_predicate(const syntax::Ident& param,
   predicate.bounds.push(syntax::TraitBound(trait_path));
   return predicate;
 }
+
+// Marks the type parameters that the walked types use. A use is a path of
+// one segment, without a leading `::`, named like a parameter (`T`, `T<X>`);
+// `T::Item` and `::T` are not, and nothing inside a PhantomData path is.
+// Names are compared by text: every parameter of the name is marked.
+class FindTyParams : public syntax::TypeVisitor {
+ public:
+  explicit FindTyParams(const std::vector<const syntax::TypeParam*>& params)
+      : params_(&params), used(params.size(), 0) {}
+
+  void visit_path(const syntax::Path& path) override {
+    if (is_phantom_data(path)) return;
+    if (!path.leading_colon && path.segments.size() == 1) {
+      const std::string& name = path.segments.front().ident.text;
+      for (std::size_t i = 0; i < params_->size(); ++i)
+        if ((*params_)[i]->ident.text == name) used[i] = 1;
+    }
+    walk_path(path);
+  }
+
+ private:
+  const std::vector<const syntax::TypeParam*>* params_;
+
+ public:
+  std::vector<char> used;  // by position in the parameter list
+};
 
 }  // namespace
 
@@ -73,21 +101,23 @@ syntax::Generics with_bounds(const ast::Input& item, syntax::Generics generics,
   for (const syntax::GenericParam& param : generics.params)
     has_type_param = has_type_param || param.is<syntax::TypeParam>();
   if (!has_type_param) return generics;
+  // The predicates go to the where clause and leave the parameters, which
+  // the list of type parameters points into, where they are.
+  const std::vector<const syntax::TypeParam*> params = syntax::type_params(generics);
   std::vector<FindTyParams> visitors;
   visitors.reserve(bounds.size());
   for (const InferredBound& entry : bounds) {
-    FindTyParams& visitor = visitors.emplace_back(generics);
+    FindTyParams& visitor = visitors.emplace_back(params);
     for (const ast::Field* field : item.body.all_fields()) {
       if (is_phantom_type(*field->ty) || !entry.needs_bound(field->attrs)) continue;
       visitor.visit_type(*field->ty);
     }
   }
-  // The predicates go to the where clause and leave the parameters, which
-  // the list of type parameters points into, where they are.
-  for (const syntax::TypeParam* param : syntax::type_params(generics)) {
+  for (std::size_t p = 0; p < params.size(); ++p) {
+    const syntax::TypeParam* param = params[p];
     unsigned used = 0;
     for (std::size_t i = 0; i < bounds.size(); ++i)
-      if (visitors[i].used_type_params.count(param->ident.text) != 0) used |= 1u << i;
+      if (visitors[i].used[p] != 0) used |= 1u << i;
     for (std::size_t i = 0; i < bounds.size(); ++i) {
       if ((used & (1u << i)) == 0 || (used & bounds[i].implied_by) != 0) continue;
       syntax::push_where_predicate(generics, inferred_predicate(param->ident, *bounds[i].trait_path));
@@ -98,20 +128,6 @@ syntax::Generics with_bounds(const ast::Input& item, syntax::Generics generics,
 
 bool is_phantom_data(const syntax::Path& path) {
   return !path.segments.empty() && path.segments.back().ident.text == "PhantomData";
-}
-
-FindTyParams::FindTyParams(const syntax::Generics& generics) {
-  for (const syntax::TypeParam* param : syntax::type_params(generics))
-    all_type_params.insert(param->ident.text);
-}
-
-void FindTyParams::visit_path(const syntax::Path& path) {
-  if (is_phantom_data(path)) return;
-  if (!path.leading_colon && path.segments.size() == 1) {
-    const std::string& name = path.segments.front().ident.text;
-    if (all_type_params.count(name) != 0) used_type_params.insert(name);
-  }
-  walk_path(path);
 }
 
 }  // namespace zorbel::bound

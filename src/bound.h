@@ -3,14 +3,11 @@
 // and inferring `T : Trait` for the type parameters that fields use.
 #pragma once
 
-#include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "ast.h"
 #include "attr.h"
 #include "syntax/tree.h"
-#include "syntax/visit.h"
 
 namespace zorbel::bound {
 
@@ -67,19 +64,5 @@ syntax::Generics with_bounds(const ast::Input& item, syntax::Generics generics,
 // its arguments: `PhantomData<T>`, `::std::marker::PhantomData<T>`; not
 // `PhantomData::Item`, nor a path without segments.
 bool is_phantom_data(const syntax::Path& path);
-
-// Collects the type parameters that the walked types use. A use is a path of
-// one segment, without a leading `::`, named like a parameter (`T`, `T<X>`);
-// `T::Item` and `::T` are not, and nothing inside a PhantomData path is.
-// Names are compared by text; the sets serve membership only.
-class FindTyParams : public syntax::TypeVisitor {
- public:
-  explicit FindTyParams(const syntax::Generics& generics);
-
-  std::unordered_set<std::string> all_type_params;
-  std::unordered_set<std::string> used_type_params;
-
-  void visit_path(const syntax::Path& path) override;
-};
 
 }  // namespace zorbel::bound

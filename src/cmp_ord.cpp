@@ -1,7 +1,6 @@
 // PartialOrd and Ord. Both order two values by the declaration position of
 // their variants, then field by field, the first field that does not compare
 // equal deciding; one shape serves both traits, told apart by `Ordering`.
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -181,12 +180,12 @@ TokenStream bounded_chain(const OrderingTokens& tokens,
   chains.reserve((count + max_chain - 1) / max_chain);
   for (std::size_t start = 0; start < count; start += max_chain)
     chains.push_back(
-        field_chain(tokens, begin + start, begin + std::min(start + max_chain, count)));
+        field_chain(tokens, begin + start, begin + (count - start < max_chain ? count : start + max_chain)));
   while (chains.size() > max_chain) {
     std::vector<TokenStream> outer;
     outer.reserve((chains.size() + max_chain - 1) / max_chain);
     for (std::size_t start = 0; start < chains.size(); start += max_chain) {
-      std::size_t end = std::min(start + max_chain, chains.size());
+      std::size_t end = chains.size() - start < max_chain ? chains.size() : start + max_chain;
       outer.push_back(chain_of_chains(tokens, chains.begin() + static_cast<std::ptrdiff_t>(start),
                                       chains.begin() + static_cast<std::ptrdiff_t>(end)));
     }
@@ -202,7 +201,8 @@ TokenStream compare_fields(const Ordering& ordering, const OrderingTokens& token
                            std::vector<BindingInfo>& self_bindings,
                            std::vector<BindingInfo>& other_bindings) {
   std::vector<Comparison> comparisons;
-  const std::size_t count = std::min(self_bindings.size(), other_bindings.size());
+  const std::size_t count = self_bindings.size() < other_bindings.size() ? self_bindings.size()
+                                                                          : other_bindings.size();
   comparisons.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const attr::Field& options = self_bindings[i].field->attrs;

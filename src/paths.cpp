@@ -2,7 +2,6 @@
 #include "paths.h"
 
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 
 #include "syntax/builtin.h"
@@ -30,7 +29,7 @@ constexpr std::string_view kTexts[] = {
     ":: std :: cmp :: Ordering",
     ":: std :: option :: Option",
 };
-constexpr std::size_t kCount = std::size(kTexts);
+constexpr std::size_t kCount = sizeof kTexts / sizeof kTexts[0];
 static_assert(static_cast<std::size_t>(Std::Option) + 1 == kCount);
 
 struct Table {

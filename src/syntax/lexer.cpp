@@ -6,7 +6,6 @@
 // (`a` + U+0301 becomes `á`), we do not.
 #include "syntax/lexer.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -260,8 +259,8 @@ LexResult lex(std::string_view text, Span span, LexMode mode) {
   std::optional<TokenStream> stream = lexer.run(mode == LexMode::Source ? shebang_length(text) : 0);
   if (stream) return LexResult(std::move(*stream));
   LexError error = lexer.error();
-  auto crs = static_cast<std::size_t>(
-      std::upper_bound(dropped.begin(), dropped.end(), error.offset) - dropped.begin());
+  std::size_t crs = 0;  // dropped before the offset, in ascending order
+  while (crs < dropped.size() && dropped[crs] <= error.offset) ++crs;
   error.offset += skipped + crs;
   return LexResult(std::move(error));
 }

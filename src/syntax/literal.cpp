@@ -3,7 +3,6 @@
 // and string literals made from text with the compiler's escaping.
 #include "syntax/literal.h"
 
-#include <algorithm>
 
 #include "syntax/escape.h"
 #include "syntax/lexer_literals.h"
@@ -77,7 +76,8 @@ void drop_crs_before_lf(std::string& text) {
       kept += text[i];
       continue;
     }
-    std::size_t next = std::min(text.find_first_not_of('\r', i), text.size());
+    std::size_t next = text.find_first_not_of('\r', i);
+    if (next == std::string::npos) next = text.size();
     if (next == text.size() || text[next] != '\n') kept.append(text, i, next - i);
     i = next - 1;
   }

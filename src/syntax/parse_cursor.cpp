@@ -1,7 +1,6 @@
 // Token tests, expected-token errors and the depth limit of the parsers.
 #include "syntax/parse_cursor.h"
 
-#include <algorithm>
 #include <array>
 
 namespace zorbel::syntax {
@@ -48,7 +47,16 @@ const TokenTree* too_deep(const TokenTree& tree, std::size_t budget) {
 
 bool is_keyword(const Ident& ident) {
   if (ident.raw) return false;
-  return std::binary_search(kKeywords.begin(), kKeywords.end(), ident.text);
+  // The table is sorted: bisect it.
+  std::size_t low = 0, high = kKeywords.size();
+  while (low < high) {
+    std::size_t middle = (low + high) / 2;
+    int order = ident.text.compare(kKeywords[middle]);
+    if (order == 0) return true;
+    if (order < 0) high = middle;
+    else low = middle + 1;
+  }
+  return false;
 }
 
 bool Parser::peek_punct(char ch, std::size_t n) const {

@@ -2,9 +2,6 @@
 // encoding, and Rust's debug and message escapes of one character.
 #include "syntax/unicode.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "syntax/lexer.h"
 
 namespace zorbel::syntax {
@@ -21,10 +18,14 @@ struct CodeRange {
 
 template <std::size_t N>
 bool in_table(const CodeRange (&table)[N], char32_t c) {
-  const CodeRange* end = table + N;
-  const CodeRange* it =
-      std::upper_bound(table, end, c, [](char32_t v, const CodeRange& r) { return v < r.lo; });
-  return it != table && c <= std::prev(it)->hi;
+  // The first range that starts after c, by bisection; c is in the one before.
+  std::size_t low = 0, high = N;
+  while (low < high) {
+    std::size_t middle = (low + high) / 2;
+    if (c < table[middle].lo) high = middle;
+    else low = middle + 1;
+  }
+  return low != 0 && c <= table[low - 1].hi;
 }
 
 }  // namespace
