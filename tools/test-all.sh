@@ -3,8 +3,9 @@
 # cheapest to read: the C++ unit tests (CMake, CTest), the same under the
 # address and undefined-behaviour sanitizers, the Rust tests (cargo
 # test with the lexer hook: derives compiled by rustc, our lexer against the
-# compiler's, the UI cases), clippy over derived code, the tour example, and a
-# bounded fuzz run of the core. Debian packages that are missing are installed
+# compiler's, the UI cases), clippy over derived code, the tour example, the
+# packaged crate, real crates built with Zorbel's derives, and a bounded fuzz
+# run of the core. Debian packages that are missing are installed
 # first.
 #
 #   tools/test-all.sh
@@ -37,7 +38,8 @@ install_missing() {
 
 # The C++ toolchain and GoogleTest; clang with its sanitizer and libFuzzer
 # runtime for the fuzz run; the sources of serde and regex-syntax, which the
-# parser's round-trip test reads as a corpus of real Rust.
+# parser's round-trip test reads as a corpus of real Rust and
+# tools/real-crates.sh builds with Zorbel's derives.
 install_missing cmake ninja-build g++ libgtest-dev clang librust-serde-dev librust-regex-syntax-dev
 clang_major=$(clang++ -dumpversion | cut -d. -f1)
 install_missing "libclang-rt-$clang_major-dev"
@@ -87,6 +89,9 @@ cargo run --quiet --features lexer-hook --example tour
 
 step "the packaged crate, built as a user's dependency"
 tools/package-check.sh
+
+step "real crates with Zorbel in place of the standard derives"
+tools/real-crates.sh
 
 step "fuzzing the lexer, the C entry and buffers shaped as the compiler sends them"
 ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
