@@ -3,6 +3,7 @@
 // every exception as a fault, so that none reaches Rust.
 #include "zorbel_abi.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -227,12 +228,18 @@ constexpr CharClasses kChars;
 
 std::uint8_t char_class(char c) { return kChars.of[static_cast<unsigned char>(c)]; }
 
-void check_output_ident(const Ident& ident, const char* where) {
+// Copies the identifier's text to `at` and checks it on the way.
+std::uint8_t* put_output_ident(std::uint8_t* at, const Ident& ident, const char* where) {
   const std::string& text = ident.text;
-  bool plain = !text.empty() && (char_class(text[0]) & kIdentStart) != 0;
-  for (std::size_t i = 1; plain && i < text.size(); ++i) plain = (char_class(text[i]) & kIdentContinue) != 0;
-  if (plain && !(ident.raw && raw_forbidden(text))) return;
-  check_ident(ident, where);
+  std::size_t size = text.size();
+  std::uint8_t classes = size == 0 ? 0 : char_class(text[0]) | kIdentContinue;
+  for (std::size_t i = 0; i < size; ++i) {
+    at[i] = static_cast<std::uint8_t>(text[i]);
+    classes &= char_class(text[i]) | kIdentStart;
+  }
+  bool plain = classes == (kIdentStart | kIdentContinue);
+  if (!plain || (ident.raw && raw_forbidden(text))) check_ident(ident, where);
+  return at + size;
 }
 
 void check_output_punct(const Punct& punct, const char* where) {
@@ -346,9 +353,14 @@ std::uint8_t* put_text(std::uint8_t* at, const std::string& value, std::uint32_t
   return at + size;
 }
 
-// A generated stream is some ten kilobytes of records, a derive's output
-// some tens.
-constexpr std::size_t kFirstCapacity = 16 * 1024;
+// The buffer starts a quarter larger than the last one: one derive's output
+// is much like the one before it.
+std::atomic<std::size_t> last_encoded_size{0};
+
+std::size_t first_capacity() {
+  std::size_t last = last_encoded_size.load(std::memory_order_relaxed);
+  return last < 4096 ? 4096 : last + last / 4;
+}
 
 // The stream as buffer records, each token checked before it is written. The
 // walk is iterative for the same reason as `decode`.
@@ -360,7 +372,7 @@ Bytes encode(const TokenStream& stream, const char* where) {
   std::vector<Frame> frames;
   frames.reserve(16);
   frames.push_back({stream.data(), stream.data() + stream.size()});
-  Writer writer(kFirstCapacity);
+  Writer writer(first_capacity());
   while (true) {
     Frame& frame = frames.back();
     if (frame.next == frame.end) {
@@ -375,13 +387,13 @@ Bytes encode(const TokenStream& stream, const char* where) {
     switch (tree.kind()) {
       case TokenTree::Kind::Ident: {
         const Ident& ident = *tree.ident();
-        check_output_ident(ident, where);
         std::uint32_t size = text_size(ident.text);
         std::uint8_t* at = writer.room(1 + 4 + 1 + 4 + std::size_t{size});
         at[0] = ZORBEL_TAG_IDENT;
         put_u32(at + 1, ident.span.id);
         at[5] = ident.raw ? 1 : 0;
-        writer.done(put_text(at + 6, ident.text, size));
+        put_u32(at + 6, size);
+        writer.done(put_output_ident(at + 10, ident, where));
         break;
       }
       case TokenTree::Kind::Punct: {
@@ -418,7 +430,9 @@ Bytes encode(const TokenStream& stream, const char* where) {
       }
     }
   }
-  return writer.take();
+  Bytes bytes = writer.take();
+  last_encoded_size.store(bytes.size(), std::memory_order_relaxed);
+  return bytes;
 }
 
 struct Reply {

@@ -319,20 +319,22 @@ void QuoteValue::write(TokenStream& out, Span span, bool last_use) const {
       out.push_back(*static_cast<const TokenTree*>(ref_));
       break;
     case Kind::Tree:
-      out.push_back(tree_);
+      // The value owns its tree: its last use may take it.
+      if (last_use) {
+        out.push_back(std::move(const_cast<TokenTree&>(tree_)));
+      } else {
+        out.push_back(tree_);
+      }
       break;
     case Kind::Repeat: {
       const auto* r = static_cast<const Repeat*>(ref_);
-      TokenStream separator;
-      if (!r->separator().empty()) {
-        std::unique_ptr<Template> uncached;
-        write_template_tokens(separator, template_cache().get(r->separator(), uncached).tokens,
-                              span);
-      }
+      const TokenStream* separator = nullptr;
+      std::unique_ptr<Template> uncached;
+      if (!r->separator().empty()) separator = &template_cache().get(r->separator(), uncached).tokens;
       std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
       const std::vector<TokenStream>& items = r->items();
       for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) extend(out, separator);
+        if (i > 0 && separator != nullptr) write_template_tokens(out, *separator, span);
         if (movable != nullptr) {
           extend(out, std::move((*movable)[i]));
         } else {
