@@ -51,7 +51,7 @@ TokenStream lex_template(std::string_view tmpl) {
 // Returns false at a `$` that no identifier follows.
 bool list_placeholders(const TokenStream& tokens, Template& t) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].is_punct('$')) {
+    if (const Punct* p = tokens[i].punct(); p != nullptr && p->ch == '$') {
       const Ident* name = i + 1 < tokens.size() ? tokens[i + 1].ident() : nullptr;
       if (name == nullptr || name->raw) return false;
       std::size_t k = 0;
@@ -145,16 +145,18 @@ TemplateCache& template_cache() {
 
 // The cached template's tokens on `span`, appended to `out`.
 void write_template_tokens(TokenStream& out, const TokenStream& tokens, Span span) {
+  if (span == Span::call_site()) {
+    extend(out, tokens);
+    return;
+  }
   std::size_t first = out.size();
   extend(out, tokens);
-  if (span != Span::call_site()) {
-    for (std::size_t i = first; i < out.size(); ++i) {
-      if (Group* g = out[i].group()) {
-        g->span = span;
-        respan(g->stream, span);
-      } else {
-        out[i].set_span(span);
-      }
+  for (std::size_t i = first; i < out.size(); ++i) {
+    if (Group* g = out[i].group()) {
+      g->span = span;
+      respan(g->stream, span);
+    } else {
+      out[i].set_span(span);
     }
   }
 }
@@ -241,7 +243,8 @@ class Expander {
     reserve_more(out, 3 * tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const TokenTree& tree = tokens[i];
-      if (tree.is_punct('$')) {
+      const Punct* punct = tree.punct();
+      if (punct != nullptr && punct->ch == '$') {
         // The template's `&$x` lexes `&` joint to `$`; it stands alone
         // before whatever the placeholder writes.
         if (!out.empty()) {
@@ -255,6 +258,8 @@ class Expander {
         TokenStream inner;
         expand(g->stream, inner);
         out.emplace_back(Group{g->delimiter, std::move(inner), span_});
+      } else if (punct != nullptr) {
+        out.emplace_back(Punct{punct->ch, punct->spacing, span_});
       } else {
         out.push_back(tree);
         if (span_ != Span::call_site()) out.back().set_span(span_);
