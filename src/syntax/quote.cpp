@@ -189,19 +189,26 @@ class Expander {
       : template_(t), tmpl_(tmpl), span_(span), args_(args), arg_of_(t.names.size()),
         uses_(args.size()) {}
 
+  // An argument named twice leaves one of the two unused, so the names are
+  // compared with each other only on the way to a fault, which then reports
+  // that first.
   void run(TokenStream& out) {
-    check_names();
     std::size_t resolved = template_.bad_dollar == Template::kNoBadDollar ? template_.names.size()
                                                                         : template_.bad_dollar;
     for (std::size_t n = 0; n < resolved; ++n) {
-      std::size_t k = argument(template_.names[n]);
+      std::size_t k = argument(n);
       arg_of_[n] = static_cast<std::uint32_t>(k);
       uses_[k] = template_.uses[n];
     }
-    if (template_.bad_dollar != Template::kNoBadDollar) fail("a `$` must be followed by an identifier");
+    if (template_.bad_dollar != Template::kNoBadDollar) {
+      check_names();
+      fail("a `$` must be followed by an identifier");
+    }
     for (std::size_t i = 0; i < args_.size(); ++i) {
-      if (uses_[i] == 0)
+      if (uses_[i] == 0) {
+        check_names();
         fail("argument `" + std::string(arg(i).name) + "` is used by no placeholder");
+      }
     }
     if (template_.slots.empty()) {
       write_template_tokens(out, template_.tokens, span_);
@@ -223,9 +230,14 @@ class Expander {
         if (arg(i).name == arg(j).name) fail("argument `" + std::string(arg(i).name) + "` given twice");
   }
 
-  std::size_t argument(std::string_view name) const {
+  // The argument of the template's name `n`; arguments are mostly given in
+  // the order of the names' first use, so the one at `n` is tried first.
+  std::size_t argument(std::size_t n) const {
+    std::string_view name = template_.names[n];
+    if (n < args_.size() && arg(n).name == name) return n;
     for (std::size_t k = 0; k < args_.size(); ++k)
       if (arg(k).name == name) return k;
+    check_names();
     fail("no argument for placeholder `$" + std::string(name) + "`");
   }
 

@@ -137,6 +137,33 @@ TEST(Quote, DisagreementsAreFaults) {
   }
 }
 
+// Each disagreement is named; an argument given twice is reported as such
+// whatever else is wrong with the call.
+TEST(Quote, DisagreementsSayWhatIsWrong) {
+  TokenStream x = tokens("x");
+  struct Case {
+    std::string_view tmpl;
+    QuoteArgs args;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"a $y", {{"x", x}}, "no argument for placeholder `$y`"},
+      {"$y $x", {{"x", x}, {"y", x}, {"z", x}}, "argument `z` is used by no placeholder"},
+      {"$x $x", {{"x", x}, {"x", x}}, "argument `x` given twice"},
+      {"$x", {{"y", x}, {"y", x}}, "argument `y` given twice"},
+      {"$x $", {{"x", x}, {"x", x}}, "argument `x` given twice"},
+      {"$x $", {{"x", x}}, "a `$` must be followed by an identifier"},
+  };
+  for (const Case& c : cases) {
+    try {
+      quote(c.tmpl, c.args);
+      ADD_FAILURE() << c.tmpl << ": no fault";
+    } catch (const InternalFault& f) {
+      EXPECT_NE(std::string(f.what()).find(c.message), std::string::npos) << c.tmpl << ": " << f.what();
+    }
+  }
+}
+
 // Templates are read once and kept; what a call finds must be its own text,
 // whatever address the text had before and whichever thread read it first.
 TEST(Quote, KeptTemplatesAreFoundByTheirText) {
