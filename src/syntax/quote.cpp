@@ -28,14 +28,22 @@ namespace {
 // into `names`) of every placeholder in the order the expansion meets them
 // (a group's before what follows it). A `$` not followed by an identifier
 // stops the list: `bad_dollar` is then the count of names met before it.
+// `groups` describes every group in the same order.
 struct Template {
   static constexpr std::size_t kNoBadDollar = SIZE_MAX;
+
+  struct GroupInfo {
+    std::uint32_t placeholders = 0;         // in the group, nested groups included
+    std::uint32_t direct_placeholders = 0;  // in the group's own stream
+    std::uint32_t nested_groups = 0;        // at any depth
+  };
 
   std::string text;
   TokenStream tokens;
   std::vector<std::string_view> names;  // views into `tokens`
   std::vector<std::uint32_t> uses;      // per name
   std::vector<std::uint32_t> slots;
+  std::vector<GroupInfo> groups;
   std::size_t bad_dollar = kNoBadDollar;
 };
 
@@ -64,7 +72,16 @@ bool list_placeholders(const TokenStream& tokens, Template& t) {
       t.slots.push_back(static_cast<std::uint32_t>(k));
       ++i;
     } else if (const Group* g = tokens[i].group()) {
+      std::size_t at = t.groups.size();
+      std::size_t slots_before = t.slots.size();
+      t.groups.emplace_back();
       if (!list_placeholders(g->stream, t)) return false;
+      Template::GroupInfo& info = t.groups[at];
+      info.placeholders = static_cast<std::uint32_t>(t.slots.size() - slots_before);
+      info.nested_groups = static_cast<std::uint32_t>(t.groups.size() - at - 1);
+      for (const TokenTree& inner : g->stream) {
+        if (const Punct* p = inner.punct(); p != nullptr && p->ch == '$') ++info.direct_placeholders;
+      }
     }
   }
   return true;
@@ -213,6 +230,7 @@ class Expander {
     if (template_.slots.empty()) {
       write_template_tokens(out, template_.tokens, span_);
     } else {
+      reserve_more(out, 3 * template_.tokens.size());
       expand(template_.tokens, out);
     }
   }
@@ -248,11 +266,12 @@ class Expander {
     if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
   }
 
-  // Room is made for three times the template's trees: a placeholder mostly
-  // writes more than the two it stands for (the benchmark's shapes run
-  // fastest so, against one, two or four times).
+  // Room is made for three times the trees of a stream with placeholders: a
+  // placeholder mostly writes more than the two it stands for (the
+  // benchmark's shapes run fastest so, against one, two or four times). A
+  // group without placeholders of its own gets room for its trees, and one
+  // without any inside is copied whole.
   void expand(const TokenStream& tokens, TokenStream& out) {
-    reserve_more(out, 3 * tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const TokenTree& tree = tokens[i];
       const Punct* punct = tree.punct();
@@ -267,7 +286,19 @@ class Expander {
         arg(k).value.write(out, span_, --uses_[k] == 0);
         ++i;
       } else if (const Group* g = tree.group()) {
+        const Template::GroupInfo& info = template_.groups[next_group_++];
+        if (info.placeholders == 0) {
+          out.push_back(tree);
+          if (span_ != Span::call_site()) {
+            Group* copy = out.back().group();
+            copy->span = span_;
+            respan(copy->stream, span_);
+          }
+          next_group_ += info.nested_groups;
+          continue;
+        }
         TokenStream inner;
+        inner.reserve(info.direct_placeholders == 0 ? g->stream.size() : 3 * g->stream.size());
         expand(g->stream, inner);
         out.emplace_back(Group{g->delimiter, std::move(inner), span_});
       } else if (punct != nullptr) {
@@ -286,6 +317,7 @@ class Expander {
   Counts arg_of_;  // per name of the template, its argument
   Counts uses_;    // per argument, the placeholders left to write
   std::size_t next_slot_ = 0;
+  std::size_t next_group_ = 0;
 };
 
 }  // namespace
