@@ -56,6 +56,9 @@ TEST(Quote, TemplateTokensTakeTheQuoteSpanPlaceholdersKeepTheirs) {
   EXPECT_TRUE(same_tokens(s, "impl Point { fn f ( ) { x ( y ) } }"));
   EXPECT_EQ(span_ids(s), (std::vector<std::uint32_t>{5, 9, 5, 5, 5, 5, 5, 8, 8, 8}));
   EXPECT_EQ(span_ids(quote("a ( b )")), (std::vector<std::uint32_t>{0, 0, 0}));
+  // Groups without placeholders, nested ones too, beside one with a placeholder.
+  EXPECT_EQ(span_ids(quote_spanned(Span{5}, "( b [ c ] ) { $name ( d ) }", {{"name", name}})),
+            (std::vector<std::uint32_t>{5, 5, 5, 5, 5, 9, 5, 5}));
 }
 
 TEST(Quote, ValuesOfEveryKind) {
