@@ -162,18 +162,16 @@ TemplateCache& template_cache() {
 
 // The cached template's tokens on `span`, appended to `out`.
 void write_template_tokens(TokenStream& out, const TokenStream& tokens, Span span) {
-  if (span == Span::call_site()) {
-    extend(out, tokens);
-    return;
-  }
   std::size_t first = out.size();
   extend(out, tokens);
-  for (std::size_t i = first; i < out.size(); ++i) {
-    if (Group* g = out[i].group()) {
-      g->span = span;
-      respan(g->stream, span);
-    } else {
-      out[i].set_span(span);
+  if (span != Span::call_site()) {
+    for (std::size_t i = first; i < out.size(); ++i) {
+      if (Group* g = out[i].group()) {
+        g->span = span;
+        respan(g->stream, span);
+      } else {
+        out[i].set_span(span);
+      }
     }
   }
 }
