@@ -3,6 +3,7 @@
 // every exception as a fault, so that none reaches Rust.
 #include "zorbel_abi.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -227,12 +228,18 @@ constexpr CharClasses kChars;
 
 std::uint8_t char_class(char c) { return kChars.of[static_cast<unsigned char>(c)]; }
 
-void check_output_ident(const Ident& ident, const char* where) {
+// Copies the identifier's text to `at` and checks it on the way.
+std::uint8_t* put_output_ident(std::uint8_t* at, const Ident& ident, const char* where) {
   const std::string& text = ident.text;
-  bool plain = !text.empty() && (char_class(text[0]) & kIdentStart) != 0;
-  for (std::size_t i = 1; plain && i < text.size(); ++i) plain = (char_class(text[i]) & kIdentContinue) != 0;
-  if (plain && !(ident.raw && raw_forbidden(text))) return;
-  check_ident(ident, where);
+  std::size_t size = text.size();
+  std::uint8_t classes = size == 0 ? 0 : char_class(text[0]) | kIdentContinue;
+  for (std::size_t i = 0; i < size; ++i) {
+    at[i] = static_cast<std::uint8_t>(text[i]);
+    classes &= char_class(text[i]) | kIdentStart;
+  }
+  bool plain = classes == (kIdentStart | kIdentContinue);
+  if (!plain || (ident.raw && raw_forbidden(text))) check_ident(ident, where);
+  return at + size;
 }
 
 void check_output_punct(const Punct& punct, const char* where) {
@@ -266,6 +273,13 @@ class Bytes {
   Bytes(const void* data, std::size_t size) : Bytes(size) {
     if (size != 0) std::memcpy(data_, data, size);
   }
+  // Takes `data` (from std::malloc, `size` bytes of it used) as it is.
+  static Bytes adopt(std::uint8_t* data, std::size_t size) {
+    Bytes bytes;
+    bytes.data_ = data;
+    bytes.size_ = size;
+    return bytes;
+  }
   Bytes(Bytes&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
   Bytes& operator=(Bytes&&) = delete;
   ~Bytes() { std::free(data_); }
@@ -282,105 +296,143 @@ class Bytes {
   std::size_t size_ = 0;
 };
 
-// Writes records into a buffer sized for them beforehand.
+// Writes records into memory from std::malloc that grows as they come, so
+// that the stream is walked once.
 class Writer {
  public:
-  explicit Writer(std::size_t size) : bytes_(size), at_(bytes_.data()) {}
+  explicit Writer(std::size_t capacity) { grow(capacity); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { std::free(data_); }
 
-  void u8(std::uint8_t value) { *at_++ = value; }
-  void u32(std::uint32_t value) {
-    std::memcpy(at_, &value, 4);
-    at_ += 4;
+  // The place of the next `count` bytes; `done` moves past them.
+  std::uint8_t* room(std::size_t count) {
+    if (static_cast<std::size_t>(end_ - at_) < count) grow(count);
+    return at_;
   }
-  void text(const std::string& value) {
-    u32(static_cast<std::uint32_t>(value.size()));
-    std::memcpy(at_, value.data(), value.size());
-    at_ += value.size();
+  void done(std::uint8_t* end) { at_ = end; }
+
+  Bytes take() {
+    std::size_t size = static_cast<std::size_t>(at_ - data_);
+    Bytes bytes = Bytes::adopt(size == 0 ? nullptr : data_, size);
+    if (size == 0) std::free(data_);
+    data_ = at_ = end_ = nullptr;
+    return bytes;
   }
-  Bytes take() { return std::move(bytes_); }
 
  private:
-  Bytes bytes_;
-  std::uint8_t* at_;
+  void grow(std::size_t count) {
+    std::size_t size = static_cast<std::size_t>(at_ - data_);
+    std::size_t capacity = static_cast<std::size_t>(end_ - data_);
+    std::size_t wanted = capacity * 2 > size + count ? capacity * 2 : size + count;
+    auto* data = static_cast<std::uint8_t*>(std::realloc(data_, wanted));
+    if (data == nullptr) throw std::bad_alloc();
+    data_ = data;
+    at_ = data + size;
+    end_ = data + wanted;
+  }
+
+  std::uint8_t* data_ = nullptr;
+  std::uint8_t* at_ = nullptr;
+  std::uint8_t* end_ = nullptr;
 };
 
-// Calls `visit(tree)` for every tree of the stream in buffer order and
-// `close()` after a group's last tree; iterative for the same reason as
-// `decode`.
-template <class Visit, class Close>
-void walk(const TokenStream& stream, Visit visit, Close close) {
+std::uint8_t* put_u32(std::uint8_t* at, std::uint32_t value) {
+  std::memcpy(at, &value, 4);
+  return at + 4;
+}
+
+std::uint32_t text_size(const std::string& value) {
+  if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
+  return static_cast<std::uint32_t>(value.size());
+}
+
+std::uint8_t* put_text(std::uint8_t* at, const std::string& value, std::uint32_t size) {
+  at = put_u32(at, size);
+  std::memcpy(at, value.data(), size);
+  return at + size;
+}
+
+// The buffer starts a quarter larger than the last one: one derive's output
+// is much like the one before it.
+std::atomic<std::size_t> last_encoded_size{0};
+
+std::size_t first_capacity() {
+  std::size_t last = last_encoded_size.load(std::memory_order_relaxed);
+  return last < 4096 ? 4096 : last + last / 4;
+}
+
+// The stream as buffer records, each token checked before it is written. The
+// walk is iterative for the same reason as `decode`.
+Bytes encode(const TokenStream& stream, const char* where) {
   struct Frame {
-    const TokenStream* stream;
-    std::size_t next;
+    const TokenTree* next;
+    const TokenTree* end;
   };
   std::vector<Frame> frames;
   frames.reserve(16);
-  frames.push_back({&stream, 0});
-  while (!frames.empty()) {
+  frames.push_back({stream.data(), stream.data() + stream.size()});
+  Writer writer(first_capacity());
+  while (true) {
     Frame& frame = frames.back();
-    if (frame.next == frame.stream->size()) {
+    if (frame.next == frame.end) {
       frames.pop_back();
-      if (!frames.empty()) close();
+      if (frames.empty()) break;
+      std::uint8_t* at = writer.room(1);
+      *at = ZORBEL_TAG_CLOSE;
+      writer.done(at + 1);
       continue;
     }
-    const TokenTree& tree = (*frame.stream)[frame.next++];
-    visit(tree);
-    if (const Group* group = tree.group()) frames.push_back({&group->stream, 0});  // `frame` is not used past here
+    const TokenTree& tree = *frame.next++;
+    switch (tree.kind()) {
+      case TokenTree::Kind::Ident: {
+        const Ident& ident = *tree.ident();
+        std::uint32_t size = text_size(ident.text);
+        std::uint8_t* at = writer.room(1 + 4 + 1 + 4 + std::size_t{size});
+        at[0] = ZORBEL_TAG_IDENT;
+        put_u32(at + 1, ident.span.id);
+        at[5] = ident.raw ? 1 : 0;
+        put_u32(at + 6, size);
+        writer.done(put_output_ident(at + 10, ident, where));
+        break;
+      }
+      case TokenTree::Kind::Punct: {
+        const Punct& punct = *tree.punct();
+        check_output_punct(punct, where);
+        std::uint8_t* at = writer.room(1 + 4 + 1 + 1);
+        at[0] = ZORBEL_TAG_PUNCT;
+        put_u32(at + 1, punct.span.id);
+        at[5] = static_cast<std::uint8_t>(punct.ch);
+        at[6] = punct.spacing == Spacing::Joint ? 1 : 0;
+        writer.done(at + 7);
+        break;
+      }
+      case TokenTree::Kind::Literal: {
+        const Literal& literal = *tree.literal();
+        check_output_literal(literal, where);
+        std::uint32_t size = text_size(literal.text);
+        std::uint8_t* at = writer.room(1 + 4 + 4 + std::size_t{size});
+        at[0] = ZORBEL_TAG_LITERAL;
+        put_u32(at + 1, literal.span.id);
+        writer.done(put_text(at + 5, literal.text, size));
+        break;
+      }
+      case TokenTree::Kind::Group: {
+        const Group& group = *tree.group();
+        std::uint8_t* at = writer.room(1 + 4 + 1);
+        at[0] = ZORBEL_TAG_OPEN;
+        put_u32(at + 1, group.span.id);
+        at[5] = delimiter_code(group.delimiter);
+        writer.done(at + 6);
+        // `frame` is not used past here.
+        frames.push_back({group.stream.data(), group.stream.data() + group.stream.size()});
+        break;
+      }
+    }
   }
-}
-
-std::size_t text_record_size(const std::string& value) {
-  if (value.size() > UINT32_MAX) fault("a token's text is longer than a buffer record holds");
-  return 4 + value.size();
-}
-
-// The stream as buffer records, every token checked first.
-Bytes encode(const TokenStream& stream, const char* where) {
-  std::size_t size = 0;
-  walk(
-      stream,
-      [&](const TokenTree& tree) {
-        if (const Ident* ident = tree.ident()) {
-          check_output_ident(*ident, where);
-          size += 1 + 4 + 1 + text_record_size(ident->text);
-        } else if (const Punct* punct = tree.punct()) {
-          check_output_punct(*punct, where);
-          size += 1 + 4 + 1 + 1;
-        } else if (const Literal* literal = tree.literal()) {
-          check_output_literal(*literal, where);
-          size += 1 + 4 + text_record_size(literal->text);
-        } else if (const Group* group = tree.group()) {
-          delimiter_code(group->delimiter);
-          size += 1 + 4 + 1;
-        }
-      },
-      [&] { size += 1; });
-  Writer writer(size);
-  walk(
-      stream,
-      [&](const TokenTree& tree) {
-        if (const Ident* ident = tree.ident()) {
-          writer.u8(ZORBEL_TAG_IDENT);
-          writer.u32(ident->span.id);
-          writer.u8(ident->raw ? 1 : 0);
-          writer.text(ident->text);
-        } else if (const Punct* punct = tree.punct()) {
-          writer.u8(ZORBEL_TAG_PUNCT);
-          writer.u32(punct->span.id);
-          writer.u8(static_cast<std::uint8_t>(punct->ch));
-          writer.u8(punct->spacing == Spacing::Joint ? 1 : 0);
-        } else if (const Literal* literal = tree.literal()) {
-          writer.u8(ZORBEL_TAG_LITERAL);
-          writer.u32(literal->span.id);
-          writer.text(literal->text);
-        } else if (const Group* group = tree.group()) {
-          writer.u8(ZORBEL_TAG_OPEN);
-          writer.u32(group->span.id);
-          writer.u8(delimiter_code(group->delimiter));
-        }
-      },
-      [&] { writer.u8(ZORBEL_TAG_CLOSE); });
-  return writer.take();
+  Bytes bytes = writer.take();
+  last_encoded_size.store(bytes.size(), std::memory_order_relaxed);
+  return bytes;
 }
 
 struct Reply {

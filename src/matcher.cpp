@@ -104,9 +104,12 @@ std::vector<PatternEntry> Matcher::build_match_pattern(const ast::Input& item,
   const ast::Body::Struct& body = *item.body.as_struct();
   syntax::Path path;
   path.segments.push(syntax::PathSegment{item.ident, {}});
+  TokenStream name;
+  name.reserve(2);  // and the group of the fields
+  name.emplace_back(item.ident);
   entries.push_back(PatternEntry{
       CommonVariant{std::move(path), &item.ident, body.style, &item.attrs},
-      build_match_pattern_impl(TokenStream{item.ident}, body.style, body.fields, binding_prefix)});
+      build_match_pattern_impl(std::move(name), body.style, body.fields, binding_prefix)});
   return entries;
 }
 
@@ -139,7 +142,7 @@ void Matcher::build_inner_pattern(Pattern& acc, std::size_t position, const ast:
   name += binding_prefix;
   name += '_';
   name += std::to_string(position);
-  syntax::Ident binding = syntax::make_ident(name);
+  syntax::Ident binding{std::move(name), false, syntax::Span::call_site()};
   // `( * $b )`, or the bare name.
   TokenStream expr;
   if (is_packed_) {

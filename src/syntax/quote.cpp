@@ -28,14 +28,22 @@ namespace {
 // into `names`) of every placeholder in the order the expansion meets them
 // (a group's before what follows it). A `$` not followed by an identifier
 // stops the list: `bad_dollar` is then the count of names met before it.
+// `groups` describes every group in the same order.
 struct Template {
   static constexpr std::size_t kNoBadDollar = SIZE_MAX;
+
+  struct GroupInfo {
+    std::uint32_t placeholders = 0;         // in the group, nested groups included
+    std::uint32_t direct_placeholders = 0;  // in the group's own stream
+    std::uint32_t nested_groups = 0;        // at any depth
+  };
 
   std::string text;
   TokenStream tokens;
   std::vector<std::string_view> names;  // views into `tokens`
   std::vector<std::uint32_t> uses;      // per name
   std::vector<std::uint32_t> slots;
+  std::vector<GroupInfo> groups;
   std::size_t bad_dollar = kNoBadDollar;
 };
 
@@ -51,7 +59,7 @@ TokenStream lex_template(std::string_view tmpl) {
 // Returns false at a `$` that no identifier follows.
 bool list_placeholders(const TokenStream& tokens, Template& t) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].is_punct('$')) {
+    if (const Punct* p = tokens[i].punct(); p != nullptr && p->ch == '$') {
       const Ident* name = i + 1 < tokens.size() ? tokens[i + 1].ident() : nullptr;
       if (name == nullptr || name->raw) return false;
       std::size_t k = 0;
@@ -64,7 +72,16 @@ bool list_placeholders(const TokenStream& tokens, Template& t) {
       t.slots.push_back(static_cast<std::uint32_t>(k));
       ++i;
     } else if (const Group* g = tokens[i].group()) {
+      std::size_t at = t.groups.size();
+      std::size_t slots_before = t.slots.size();
+      t.groups.emplace_back();
       if (!list_placeholders(g->stream, t)) return false;
+      Template::GroupInfo& info = t.groups[at];
+      info.placeholders = static_cast<std::uint32_t>(t.slots.size() - slots_before);
+      info.nested_groups = static_cast<std::uint32_t>(t.groups.size() - at - 1);
+      for (const TokenTree& inner : g->stream) {
+        if (const Punct* p = inner.punct(); p != nullptr && p->ch == '$') ++info.direct_placeholders;
+      }
     }
   }
   return true;
@@ -187,23 +204,31 @@ class Expander {
       : template_(t), tmpl_(tmpl), span_(span), args_(args), arg_of_(t.names.size()),
         uses_(args.size()) {}
 
+  // An argument named twice leaves one of the two unused, so the names are
+  // compared with each other only on the way to a fault, which then reports
+  // that first.
   void run(TokenStream& out) {
-    check_names();
     std::size_t resolved = template_.bad_dollar == Template::kNoBadDollar ? template_.names.size()
                                                                         : template_.bad_dollar;
     for (std::size_t n = 0; n < resolved; ++n) {
-      std::size_t k = argument(template_.names[n]);
+      std::size_t k = argument(n);
       arg_of_[n] = static_cast<std::uint32_t>(k);
       uses_[k] = template_.uses[n];
     }
-    if (template_.bad_dollar != Template::kNoBadDollar) fail("a `$` must be followed by an identifier");
+    if (template_.bad_dollar != Template::kNoBadDollar) {
+      check_names();
+      fail("a `$` must be followed by an identifier");
+    }
     for (std::size_t i = 0; i < args_.size(); ++i) {
-      if (uses_[i] == 0)
+      if (uses_[i] == 0) {
+        check_names();
         fail("argument `" + std::string(arg(i).name) + "` is used by no placeholder");
+      }
     }
     if (template_.slots.empty()) {
       write_template_tokens(out, template_.tokens, span_);
     } else {
+      reserve_more(out, 3 * template_.tokens.size());
       expand(template_.tokens, out);
     }
   }
@@ -221,9 +246,14 @@ class Expander {
         if (arg(i).name == arg(j).name) fail("argument `" + std::string(arg(i).name) + "` given twice");
   }
 
-  std::size_t argument(std::string_view name) const {
+  // The argument of the template's name `n`; arguments are mostly given in
+  // the order of the names' first use, so the one at `n` is tried first.
+  std::size_t argument(std::size_t n) const {
+    std::string_view name = template_.names[n];
+    if (n < args_.size() && arg(n).name == name) return n;
     for (std::size_t k = 0; k < args_.size(); ++k)
       if (arg(k).name == name) return k;
+    check_names();
     fail("no argument for placeholder `$" + std::string(name) + "`");
   }
 
@@ -234,14 +264,16 @@ class Expander {
     if (needed > out.capacity()) out.reserve(std::max(needed, 2 * out.capacity()));
   }
 
-  // Room is made for three times the template's trees: a placeholder mostly
-  // writes more than the two it stands for (the benchmark's shapes run
-  // fastest so, against one, two or four times).
+  // Room is made for three times the trees of a stream with placeholders: a
+  // placeholder mostly writes more than the two it stands for (the
+  // benchmark's shapes run fastest so, against one, two or four times). A
+  // group without placeholders of its own gets room for its trees, and one
+  // without any inside is copied whole.
   void expand(const TokenStream& tokens, TokenStream& out) {
-    reserve_more(out, 3 * tokens.size());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
       const TokenTree& tree = tokens[i];
-      if (tree.is_punct('$')) {
+      const Punct* punct = tree.punct();
+      if (punct != nullptr && punct->ch == '$') {
         // The template's `&$x` lexes `&` joint to `$`; it stands alone
         // before whatever the placeholder writes.
         if (!out.empty()) {
@@ -252,9 +284,23 @@ class Expander {
         arg(k).value.write(out, span_, --uses_[k] == 0);
         ++i;
       } else if (const Group* g = tree.group()) {
+        const Template::GroupInfo& info = template_.groups[next_group_++];
+        if (info.placeholders == 0) {
+          out.push_back(tree);
+          if (span_ != Span::call_site()) {
+            Group* copy = out.back().group();
+            copy->span = span_;
+            respan(copy->stream, span_);
+          }
+          next_group_ += info.nested_groups;
+          continue;
+        }
         TokenStream inner;
+        inner.reserve(info.direct_placeholders == 0 ? g->stream.size() : 3 * g->stream.size());
         expand(g->stream, inner);
         out.emplace_back(Group{g->delimiter, std::move(inner), span_});
+      } else if (punct != nullptr) {
+        out.emplace_back(Punct{punct->ch, punct->spacing, span_});
       } else {
         out.push_back(tree);
         if (span_ != Span::call_site()) out.back().set_span(span_);
@@ -269,6 +315,7 @@ class Expander {
   Counts arg_of_;  // per name of the template, its argument
   Counts uses_;    // per argument, the placeholders left to write
   std::size_t next_slot_ = 0;
+  std::size_t next_group_ = 0;
 };
 
 }  // namespace
@@ -319,20 +366,22 @@ void QuoteValue::write(TokenStream& out, Span span, bool last_use) const {
       out.push_back(*static_cast<const TokenTree*>(ref_));
       break;
     case Kind::Tree:
-      out.push_back(tree_);
+      // The value owns its tree: its last use may take it.
+      if (last_use) {
+        out.push_back(std::move(const_cast<TokenTree&>(tree_)));
+      } else {
+        out.push_back(tree_);
+      }
       break;
     case Kind::Repeat: {
       const auto* r = static_cast<const Repeat*>(ref_);
-      TokenStream separator;
-      if (!r->separator().empty()) {
-        std::unique_ptr<Template> uncached;
-        write_template_tokens(separator, template_cache().get(r->separator(), uncached).tokens,
-                              span);
-      }
+      const TokenStream* separator = nullptr;
+      std::unique_ptr<Template> uncached;
+      if (!r->separator().empty()) separator = &template_cache().get(r->separator(), uncached).tokens;
       std::vector<TokenStream>* movable = last_use ? r->movable() : nullptr;
       const std::vector<TokenStream>& items = r->items();
       for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) extend(out, separator);
+        if (i > 0 && separator != nullptr) write_template_tokens(out, *separator, span);
         if (movable != nullptr) {
           extend(out, std::move((*movable)[i]));
         } else {

@@ -1,6 +1,7 @@
 // Token model operations and the canonical text form.
 #include "syntax/tokens.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "syntax/sum_impl.h"
@@ -101,8 +102,17 @@ void push_punct(TokenStream& stream, std::string_view ops, Span span) {
   }
 }
 
+// Punctuation, a third of most streams, is copied without the general copy.
 void extend(TokenStream& stream, const TokenStream& tail) {
-  stream.insert(stream.end(), tail.begin(), tail.end());
+  std::size_t needed = stream.size() + tail.size();
+  if (needed > stream.capacity()) stream.reserve(std::max(needed, 2 * stream.capacity()));
+  for (const TokenTree& tree : tail) {
+    if (const Punct* p = tree.punct()) {
+      stream.emplace_back(*p);
+    } else {
+      stream.push_back(tree);
+    }
+  }
 }
 
 void extend(TokenStream& stream, TokenStream&& tail) {

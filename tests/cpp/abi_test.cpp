@@ -80,6 +80,32 @@ TEST(Abi, LexWritesTheDocumentedRecords) {
   EXPECT_EQ(reply.data, expected.str());
 }
 
+// Every identifier the encoder's ASCII fast path passes, and the ones it
+// hands to the full check, written as they are.
+TEST(Abi, IdentifiersGoOutAsTheyAre) {
+  struct Case {
+    std::string_view text;
+    std::string_view ident;
+    bool raw;
+  };
+  const Case cases[] = {
+      {"_", "_", false},
+      {"x", "x", false},
+      {"_0", "_0", false},
+      {"Z9_z", "Z9_z", false},
+      {"a_name_longer_than_sixteen_bytes", "a_name_longer_than_sixteen_bytes", false},
+      {"größe", "größe", false},
+      {"ærø_1", "ærø_1", false},
+      {"r#type", "type", true},
+      {"r#größe", "größe", true},
+  };
+  for (const Case& c : cases) {
+    Reply reply = lex(c.text);
+    ASSERT_EQ(reply.status, ZORBEL_STATUS_TOKENS) << c.text << ": " << reply.data;
+    EXPECT_EQ(reply.data, Buffer().ident(c.ident, c.raw).str()) << c.text;
+  }
+}
+
 TEST(Abi, LexRefusalIsAMessageWithItsPlace) {
   Reply reply = lex("a \"open");
   EXPECT_EQ(reply.status, ZORBEL_STATUS_REFUSED);

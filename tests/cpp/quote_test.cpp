@@ -56,6 +56,9 @@ TEST(Quote, TemplateTokensTakeTheQuoteSpanPlaceholdersKeepTheirs) {
   EXPECT_TRUE(same_tokens(s, "impl Point { fn f ( ) { x ( y ) } }"));
   EXPECT_EQ(span_ids(s), (std::vector<std::uint32_t>{5, 9, 5, 5, 5, 5, 5, 8, 8, 8}));
   EXPECT_EQ(span_ids(quote("a ( b )")), (std::vector<std::uint32_t>{0, 0, 0}));
+  // Groups without placeholders, nested ones too, beside one with a placeholder.
+  EXPECT_EQ(span_ids(quote_spanned(Span{5}, "( b [ c ] ) { $name ( d ) }", {{"name", name}})),
+            (std::vector<std::uint32_t>{5, 5, 5, 5, 5, 9, 5, 5}));
 }
 
 TEST(Quote, ValuesOfEveryKind) {
@@ -134,6 +137,33 @@ TEST(Quote, DisagreementsAreFaults) {
     ADD_FAILURE() << "no fault";
   } catch (const InternalFault& f) {
     EXPECT_NE(std::string(f.what()).find("`$trait`"), std::string::npos) << f.what();
+  }
+}
+
+// Each disagreement is named; an argument given twice is reported as such
+// whatever else is wrong with the call.
+TEST(Quote, DisagreementsSayWhatIsWrong) {
+  TokenStream x = tokens("x");
+  struct Case {
+    std::string_view tmpl;
+    QuoteArgs args;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"a $y", {{"x", x}}, "no argument for placeholder `$y`"},
+      {"$y $x", {{"x", x}, {"y", x}, {"z", x}}, "argument `z` is used by no placeholder"},
+      {"$x $x", {{"x", x}, {"x", x}}, "argument `x` given twice"},
+      {"$x", {{"y", x}, {"y", x}}, "argument `y` given twice"},
+      {"$x $", {{"x", x}, {"x", x}}, "argument `x` given twice"},
+      {"$x $", {{"x", x}}, "a `$` must be followed by an identifier"},
+  };
+  for (const Case& c : cases) {
+    try {
+      quote(c.tmpl, c.args);
+      ADD_FAILURE() << c.tmpl << ": no fault";
+    } catch (const InternalFault& f) {
+      EXPECT_NE(std::string(f.what()).find(c.message), std::string::npos) << c.tmpl << ": " << f.what();
+    }
   }
 }
 
