@@ -3,7 +3,6 @@
 // every exception as a fault, so that none reaches Rust.
 #include "zorbel_abi.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -353,14 +352,9 @@ std::uint8_t* put_text(std::uint8_t* at, const std::string& value, std::uint32_t
   return at + size;
 }
 
-// The buffer starts a quarter larger than the last one: one derive's output
-// is much like the one before it.
-std::atomic<std::size_t> last_encoded_size{0};
-
-std::size_t first_capacity() {
-  std::size_t last = last_encoded_size.load(std::memory_order_relaxed);
-  return last < 4096 ? 4096 : last + last / 4;
-}
+// Room for most derives' output at once (a type deriving every trait writes
+// 10-40 KB); a larger one grows the buffer by doubling.
+constexpr std::size_t kFirstCapacity = 32 * 1024;
 
 // The stream as buffer records, each token checked before it is written. The
 // walk is iterative for the same reason as `decode`.
@@ -372,7 +366,7 @@ Bytes encode(const TokenStream& stream, const char* where) {
   std::vector<Frame> frames;
   frames.reserve(16);
   frames.push_back({stream.data(), stream.data() + stream.size()});
-  Writer writer(first_capacity());
+  Writer writer(kFirstCapacity);
   while (true) {
     Frame& frame = frames.back();
     if (frame.next == frame.end) {
@@ -430,9 +424,7 @@ Bytes encode(const TokenStream& stream, const char* where) {
       }
     }
   }
-  Bytes bytes = writer.take();
-  last_encoded_size.store(bytes.size(), std::memory_order_relaxed);
-  return bytes;
+  return writer.take();
 }
 
 struct Reply {

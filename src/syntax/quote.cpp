@@ -368,7 +368,7 @@ void QuoteValue::write(TokenStream& out, Span span, bool last_use) const {
     case Kind::Tree:
       // The value owns its tree: its last use may take it.
       if (last_use) {
-        out.push_back(std::move(const_cast<TokenTree&>(tree_)));
+        out.push_back(std::move(tree_));
       } else {
         out.push_back(tree_);
       }

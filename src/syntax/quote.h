@@ -75,7 +75,9 @@ class QuoteValue {
   Kind kind_ = Kind::None;
   const void* ref_ = nullptr;  // what Stream, MovableStream, TreeRef and Repeat refer to
   union {
-    TokenTree tree_;  // the Tree this value holds
+    // The Tree this value holds; its last use may move it out, also from a
+    // value in an argument list, whose elements are const.
+    mutable TokenTree tree_;
   };
 };
 
