@@ -4,8 +4,8 @@
 # address and undefined-behaviour sanitizers, the Rust tests (cargo
 # test with the lexer hook: derives compiled by rustc, our lexer against the
 # compiler's, the UI cases), clippy over derived code, the tour example, the
-# packaged crate, real crates built with Zorbel's derives, and a bounded fuzz
-# run of the core. Debian packages that are missing are installed
+# packaged crate, real crates built with Zorbel's derives (with today's Rust
+# and with 1.63, the oldest stated), and a bounded fuzz run of the core. Debian packages that are missing are installed
 # first.
 #
 #   tools/test-all.sh
@@ -92,6 +92,9 @@ tools/package-check.sh
 
 step "real crates with Zorbel in place of the standard derives"
 tools/real-crates.sh
+
+step "the oldest Rust stated: the crate and the real crates with Rust 1.63"
+tools/old-rust.sh
 
 step "fuzzing the lexer, the C entry and buffers shaped as the compiler sends them"
 ZORBEL_FUZZ_BUILD="$build/fuzz" fuzz/run.sh "${ZORBEL_FUZZ_SECONDS:-30}"
