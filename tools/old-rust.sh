@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Zorbel with Debian 12's Rust 1.63 and cargo 1.65, unpacked from
 # their packages into a scratch directory (nothing is installed), and with it
-# the real crates of tools/real-crates.sh (run that first): regex-syntax's
-# unit tests and serde's build. The crate's own tests are not run, since
+# the real crates of tools/real-crates.sh (run that first): the tests of
+# regex-syntax, semver and either, either without std, and serde's build. The crate's own tests are not run, since
 # some of them use newer language features than 1.63 has.
 #
 #   tools/old-rust.sh
@@ -43,17 +43,28 @@ mkdir -p "$work/zorbel"
 rm -f "$work/zorbel/Cargo.lock"
 (cd "$work/zorbel" && "$cargo" build --offline --quiet)
 
-for name in regex-syntax serde; do
+for name in regex-syntax semver either serde; do
   [ -d "$real/$name-zorbel" ] || { echo "$name: no rewritten copy (run tools/real-crates.sh)"; continue; }
   rm -rf "$work/$name"
   cp -r "$real/$name-zorbel" "$work/$name"
   rm -f "$work/$name/Cargo.lock"
   sed -i "s|path = \"$root\"|path = \"$work/zorbel\"|" "$work/$name/Cargo.toml"
 done
-if [ -d "$work/regex-syntax" ]; then
-  (cd "$work/regex-syntax" && CARGO_TARGET_DIR=$work/target "$cargo" test --offline --quiet --lib)
-fi
-if [ -d "$work/serde" ]; then
-  (cd "$work/serde" && CARGO_TARGET_DIR=$work/target "$cargo" build --offline --quiet --features std,rc,alloc)
-fi
+# in_copy NAME COMMAND...: in the crate's copy, when there is one; the
+# output only when the command fails.
+in_copy() {
+  local name=$1 output
+  shift
+  [ -d "$work/$name" ] || return 0
+  if ! output=$(cd "$work/$name" && CARGO_TARGET_DIR=$work/target "$@" 2>&1); then
+    echo "$output" >&2
+    echo "$name: \`$*\` failed with $("$RUSTC" --version)" >&2
+    exit 1
+  fi
+}
+in_copy regex-syntax "$cargo" test --offline --quiet --lib
+in_copy semver "$cargo" test --offline --quiet
+in_copy either "$cargo" test --offline --quiet --lib
+in_copy either "$cargo" build --offline --quiet --no-default-features
+in_copy serde "$cargo" build --offline --quiet --features std,rc,alloc
 echo "Zorbel and the real crates build with $("$RUSTC" --version)"

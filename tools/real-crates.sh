@@ -8,7 +8,8 @@
 # untouched one; where the crate's own tests need nothing beyond it, they run
 # against the rewritten copy.
 #
-#   tools/real-crates.sh        (regex-syntax: edition 2018, tests; serde: edition 2015)
+#   tools/real-crates.sh    regex-syntax and semver (edition 2018) with their
+#                           tests, either (2015) with its tests, serde (2015)
 #
 # A crate that is not installed (librust-<name>-dev) is skipped with a note.
 # ZORBEL_REAL_DIR sets the scratch directory (target/real-crates).
@@ -93,29 +94,91 @@ check() {
   fi
 }
 
-# regex-syntax needs nothing; its unit tests compare and print syntax trees.
-nothing() { :; }
-check regex-syntax nothing
-if [ -d "$work/regex-syntax-zorbel" ]; then
-  (cd "$work/regex-syntax-zorbel" && CARGO_TARGET_DIR="$work/target-zorbel" cargo test --quiet --offline --lib)
-fi
+# in_copy NAME COMMAND...: runs a cargo command in the rewritten copy, with
+# its output (the crate's own warnings too) kept in `output` and shown only
+# when it fails.
+output=
+in_copy() {
+  local name=$1
+  shift
+  [ -d "$work/$name-zorbel" ] || return 0
+  if ! output=$(cd "$work/$name-zorbel" && CARGO_TARGET_DIR="$work/target-zorbel" "$@" 2>&1); then
+    echo "$output" >&2
+    echo "$name: \`$*\` failed with Zorbel's derives" >&2
+    exit 1
+  fi
+}
 
-# serde is an edition 2015 crate: `::zorbel` needs its `extern crate`. Its
-# optional derive crate is not at hand and goes, and the denied
-# `unused_imports` is left to warn, since newer compilers find one in serde.
-serde_prepare() {
+# test_crate NAME [cargo test flags...]: the crate's tests, against the
+# rewritten copy; prints their count.
+test_crate() {
+  local name=$1
+  shift
+  in_copy "$name" cargo test --quiet --offline "$@"
+  echo "$name: $(echo "$output" | awk '$1 == "test" && $2 == "result:" { n += $4 } END { print n + 0 }') tests passed"
+}
+
+# Makes a crate build on its own: its optional and development dependencies,
+# which are not at hand, go, with what its features say of them.
+standalone() {
   python3 - "$1" <<'EOF'
 import pathlib, re, sys
-crate = pathlib.Path(sys.argv[1])
-manifest = crate / "Cargo.toml"
-text = re.sub(r"\[(dev-)?dependencies\.serde_derive\][^\[]*", "", manifest.read_text())
-manifest.write_text(text.replace('derive = ["serde_derive"]', "derive = []"))
-lib = crate / "src/lib.rs"
-text = lib.read_text().replace("#![deny(missing_docs, unused_imports)]", "#![deny(missing_docs)]")
-if "[dependencies.zorbel]" in manifest.read_text() or crate.name.endswith("-zorbel"):
-    text = text.replace("extern crate alloc;", "extern crate alloc;\nextern crate zorbel;", 1)
-lib.write_text(text)
+manifest = pathlib.Path(sys.argv[1]) / "Cargo.toml"
+kept, dropped = [], set()
+for section in re.split(r"(?m)^(?=\[)", manifest.read_text()):
+    head = section.split("\n", 1)[0].strip()
+    dependency = re.match(r"\[(dev-|build-)?dependencies\.([^\]]+)\]", head)
+    if head.startswith(("[dev-dependencies", "[[test]]", "[[bench]]", "[[example]]")):
+        continue
+    if dependency and "optional = true" in section:
+        dropped.add(dependency.group(2))
+        continue
+    kept.append(section)
+
+def names_kept(features):
+    def keep(match):
+        items = [item.strip() for item in match.group(1).split(",") if item.strip()]
+        items = [i for i in items if re.split(r"[/?]", i.strip('"').replace("dep:", "", 1))[0] not in dropped]
+        return "[" + ", ".join(items) + "]"
+    return re.sub(r"\[([^\[\]]*)\]", keep, features.group(0))
+
+manifest.write_text(re.sub(r"(?ms)^\[features\].*?(?=^\[|\Z)", names_kept, "".join(kept)))
 EOF
+}
+
+# extern_zorbel DIR LINE: an edition 2015 crate names `::zorbel` through an
+# `extern crate` at its root, written after the first LINE of src/lib.rs, in
+# the rewritten copy only.
+extern_zorbel() {
+  case "$1" in
+    *-zorbel) sed -i "0,/^$2\$/s//$2\nextern crate zorbel;/" "$1/src/lib.rs" ;;
+  esac
+}
+
+# regex-syntax: its unit tests compare and print syntax trees.
+check regex-syntax standalone
+test_crate regex-syntax --lib
+
+# semver: its tests order, hash and print versions.
+check semver standalone
+test_crate semver
+
+# either: a generic enum with every trait, in a 2015 crate; built without std
+# too, where the crate's root names `core` as `std`.
+either_prepare() {
+  standalone "$1"
+  extern_zorbel "$1" "extern crate core as std;"
+}
+check either either_prepare
+test_crate either --lib
+in_copy either cargo build --quiet --offline --no-default-features
+
+# serde, another 2015 crate; its denied `unused_imports` is left to warn,
+# since newer compilers find one in serde.
+serde_prepare() {
+  standalone "$1"
+  sed -i 's/^#!\[deny(missing_docs, unused_imports)\]$/#![deny(missing_docs)]/' "$1/src/lib.rs"
+  extern_zorbel "$1" "extern crate alloc;"
 }
 check serde serde_prepare --features std,rc,alloc
 echo "real crates build alike with Zorbel"

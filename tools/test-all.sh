@@ -38,9 +38,10 @@ install_missing() {
 
 # The C++ toolchain and GoogleTest; clang with its sanitizer and libFuzzer
 # runtime for the fuzz run; the sources of serde and regex-syntax, which the
-# parser's round-trip test reads as a corpus of real Rust and
-# tools/real-crates.sh builds with Zorbel's derives.
-install_missing cmake ninja-build g++ libgtest-dev clang librust-serde-dev librust-regex-syntax-dev
+# parser's round-trip test reads as a corpus of real Rust, and of semver and
+# either: tools/real-crates.sh builds all four with Zorbel's derives.
+install_missing cmake ninja-build g++ libgtest-dev clang librust-serde-dev librust-regex-syntax-dev \
+  librust-semver-dev librust-either-dev
 clang_major=$(clang++ -dumpversion | cut -d. -f1)
 install_missing "libclang-rt-$clang_major-dev"
 
