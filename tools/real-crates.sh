@@ -62,11 +62,24 @@ copy() {
   printf '\n[workspace]\n' >>"$2/Cargo.toml"
 }
 
-# Warnings as cargo prints them, without the paths that differ between copies.
-warnings() {
-  (cd "$1" && CARGO_TARGET_DIR="$work/target-$2" cargo build --quiet --offline "${@:3}" 2>&1) |
-    grep -E '^(warning|error)' | sort
+# in_copy COPY COMMAND...: runs a cargo command in a copy (NAME-plain or
+# NAME-zorbel; each kind has its target directory). Its output, the crate's
+# own warnings too, is kept in `output` and shown only when it fails.
+output=
+in_copy() {
+  local copy=$1
+  shift
+  [ -d "$work/$copy" ] || return 0
+  if ! output=$(cd "$work/$copy" && CARGO_TARGET_DIR="$work/target-${copy##*-}" "$@" 2>&1); then
+    echo "$output" >&2
+    echo "$copy: \`$*\` failed with $(rustc --version)" >&2
+    exit 1
+  fi
 }
+
+# The warning lines of the last in_copy, sorted: the same in both copies
+# when the derives are alike.
+warning_lines() { grep -E '^warning' <<<"$output" | sort || true; }
 
 # check NAME PREPARE [cargo build flags...]: PREPARE edits both copies.
 check() {
@@ -84,27 +97,14 @@ check() {
   printf '%s: ' "$name"
   rewrite "$work/$name-zorbel/src"
   local plain zorbel
-  plain=$(warnings "$work/$name-plain" plain "$@")
-  zorbel=$(warnings "$work/$name-zorbel" zorbel "$@")
+  in_copy "$name-plain" cargo build --quiet --offline "$@"
+  plain=$(warning_lines)
+  in_copy "$name-zorbel" cargo build --quiet --offline "$@"
+  zorbel=$(warning_lines)
   if [ "$plain" != "$zorbel" ]; then
+    echo "$output" >&2
     echo "$name: the rewritten crate builds otherwise than the original" >&2
     diff <(echo "$plain") <(echo "$zorbel") >&2 || true
-    (cd "$work/$name-zorbel" && CARGO_TARGET_DIR="$work/target-zorbel" cargo build --quiet --offline "$@") >&2 || true
-    exit 1
-  fi
-}
-
-# in_copy NAME COMMAND...: runs a cargo command in the rewritten copy, with
-# its output (the crate's own warnings too) kept in `output` and shown only
-# when it fails.
-output=
-in_copy() {
-  local name=$1
-  shift
-  [ -d "$work/$name-zorbel" ] || return 0
-  if ! output=$(cd "$work/$name-zorbel" && CARGO_TARGET_DIR="$work/target-zorbel" "$@" 2>&1); then
-    echo "$output" >&2
-    echo "$name: \`$*\` failed with Zorbel's derives" >&2
     exit 1
   fi
 }
@@ -114,7 +114,7 @@ in_copy() {
 test_crate() {
   local name=$1
   shift
-  in_copy "$name" cargo test --quiet --offline "$@"
+  in_copy "$name-zorbel" cargo test --quiet --offline "$@"
   echo "$name: $(echo "$output" | awk '$1 == "test" && $2 == "result:" { n += $4 } END { print n + 0 }') tests passed"
 }
 
@@ -171,7 +171,7 @@ either_prepare() {
 }
 check either either_prepare
 test_crate either --lib
-in_copy either cargo build --quiet --offline --no-default-features
+in_copy either-zorbel cargo build --quiet --offline --no-default-features
 
 # serde, another 2015 crate; its denied `unused_imports` is left to warn,
 # since newer compilers find one in serde.
